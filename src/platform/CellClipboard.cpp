@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QDataStream>
+#include <QIODevice>
 #include <QGuiApplication>
 #include <QMimeData>
 
