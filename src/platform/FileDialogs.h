@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// The open-file dialogs and the folder picker. Tests install a chooser instead.
+namespace FileDialogs {
+
+struct Request
+{
+    enum class Kind { OpenFiles, OpenFile, Folder } kind = Kind::OpenFile;
+    QString filter; // Qt filter text, e.g. "图片文件 (*.jpg *.png)"
+};
+
+// Several existing files; empty when cancelled.
+QStringList openFiles(QWidget* parent, const QString& filter);
+// One existing file; empty when cancelled.
+QString openFile(QWidget* parent, const QString& filter);
+// A folder; empty when cancelled.
+QString chooseFolder(QWidget* parent);
+
+using Chooser = std::function<QStringList(const Request&)>;
+// Replaces the real dialogs (nullptr restores them); returns the previous chooser.
+Chooser setChooser(Chooser chooser);
+
+} // namespace FileDialogs
