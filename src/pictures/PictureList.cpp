@@ -1,0 +1,174 @@
+#include "pictures/PictureList.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+namespace {
+
+bool keyLess(const QCollatorSortKey& a, const QCollatorSortKey& b)
+{
+    return a.compare(b) < 0;
+}
+
+// Below this many paths, computing keys on other threads costs more than it saves.
+constexpr qsizetype ParallelThreshold = 4096;
+constexpr qsizetype ChunkSize = 2048;
+
+} // namespace
+
+QCollator PictureList::collatorFor(const QLocale& locale)
+{
+    // the C locale compares code points and ignores the case setting; fall back to the
+    // neutral order of English so that case is still ignored
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+PictureList::PictureList(QObject* parent)
+    : PictureList(QLocale(), parent)
+{ }
+
+PictureList::PictureList(const QLocale& locale, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_locale(locale)
+    , m_collator(collatorFor(locale))
+{ }
+
+PictureList::~PictureList() = default;
+
+QString PictureList::entry(int index) const
+{
+    if (index < 0 || index >= count())
+        return QString();
+    return m_entries[std::size_t(index)].path;
+}
+
+QStringList PictureList::entries() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (const Entry& e : m_entries)
+        out.append(e.path);
+    return out;
+}
+
+int PictureList::firstIndexOf(const QString& text) const
+{
+    // equal texts have equal keys, and equal keys stand together in the list
+    const QCollatorSortKey key = m_collator.sortKey(text);
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+        [](const Entry& e, const QCollatorSortKey& k) { return keyLess(e.key, k); });
+    for (; it != m_entries.end() && it->key.compare(key) == 0; ++it)
+        if (it->path == text)
+            return int(it - m_entries.begin());
+    return -1;
+}
+
+std::vector<PictureList::Entry> PictureList::keyed(const QStringList& paths) const
+{
+    std::vector<Entry> out;
+    out.reserve(std::size_t(paths.size()));
+    if (paths.size() < ParallelThreshold) {
+        for (const QString& p : paths)
+            out.push_back({ p, m_collator.sortKey(p) });
+        return out;
+    }
+    // keys of a large batch are made on all cores, a collator of its own for each chunk
+    std::vector<std::pair<qsizetype, qsizetype>> chunks;
+    for (qsizetype from = 0; from < paths.size(); from += ChunkSize)
+        chunks.emplace_back(from, std::min(paths.size(), from + ChunkSize));
+    std::vector<std::vector<Entry>> parts(chunks.size());
+    std::vector<std::size_t> chunkIds(chunks.size());
+    std::iota(chunkIds.begin(), chunkIds.end(), 0);
+    const QLocale locale = m_locale;
+    QtConcurrent::blockingMap(chunkIds, [&](std::size_t slot) {
+        const QCollator collator = collatorFor(locale);
+        auto& part = parts[slot];
+        part.reserve(std::size_t(chunks[slot].second - chunks[slot].first));
+        for (qsizetype i = chunks[slot].first; i < chunks[slot].second; ++i)
+            part.push_back({ paths[i], collator.sortKey(paths[i]) });
+    });
+    for (auto& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(out));
+    return out;
+}
+
+void PictureList::add(const QString& path)
+{
+    Entry e { path, m_collator.sortKey(path) };
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), e.key,
+        [](const QCollatorSortKey& k, const Entry& x) { return keyLess(k, x.key); });
+    const int row = int(it - m_entries.begin());
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(it, std::move(e));
+    endInsertRows();
+}
+
+void PictureList::add(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (paths.size() == 1) {
+        add(paths.front());
+        return;
+    }
+    std::vector<Entry> batch = keyed(paths);
+    std::stable_sort(
+        batch.begin(), batch.end(), [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); });
+    beginResetModel();
+    if (m_entries.empty()) {
+        m_entries = std::move(batch);
+    } else {
+        std::vector<Entry> merged;
+        merged.reserve(m_entries.size() + batch.size());
+        // on equal keys the earlier entries come first
+        std::merge(std::make_move_iterator(m_entries.begin()), std::make_move_iterator(m_entries.end()),
+            std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
+            std::back_inserter(merged), [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); });
+        m_entries = std::move(merged);
+    }
+    endResetModel();
+}
+
+void PictureList::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    endResetModel();
+}
+
+int PictureList::removeIf(const std::function<bool(const QString&)>& doomed)
+{
+    const auto firstDoomed
+        = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return doomed(e.path); });
+    if (firstDoomed == m_entries.end())
+        return 0;
+    const int before = count();
+    beginResetModel();
+    m_entries.erase(
+        std::remove_if(firstDoomed, m_entries.end(), [&](const Entry& e) { return doomed(e.path); }),
+        m_entries.end());
+    endResetModel();
+    return before - count();
+}
+
+int PictureList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PictureList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+        return m_entries[std::size_t(index.row())].path;
+    return QVariant();
+}

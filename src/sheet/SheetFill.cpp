@@ -1,0 +1,54 @@
+#include "sheet/SheetFill.h"
+
+#include "app/SharedProcedures.h"
+#include "pictures/PictureList.h"
+#include "platform/ComponentError.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Workbook.h"
+#include "sheet/FillProgress.h"
+
+#include <QtDebug>
+
+const QString SheetFill::Title = QStringLiteral("Tabulyn图片信息快速采集");
+const QString SheetFill::Marker = QStringLiteral("Velmora");
+
+SheetFill::SheetFill(const PictureList& list, const Controls& controls, const SharedProcedures& procedures)
+    : m_list(list)
+    , m_controls(controls)
+    , m_procedures(procedures)
+{ }
+
+void SheetFill::zrdr()
+{
+    const int n = m_list.count();
+    if (n == 0) {
+        MessageBoxes::inform(m_controls.window, QStringLiteral("没有选择文件！"));
+        return;
+    }
+    try {
+        Worksheet& sheet = *m_controls.ssp1->activeSheet();
+        FillProgress progress(m_controls.PBar1);
+        {
+            // views hear of the whole fill once, at its end
+            Worksheet::BulkUpdate bulk(sheet);
+            sheet.setText(1, 1, Title);
+            progress.setRange(0, n);
+            const bool matching = m_controls.archiveMatching && m_controls.archiveMatching();
+            if (matching) {
+                if (m_procedures.archivePlacement)
+                    m_procedures.archivePlacement(progress);
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    progress.setValue(i + 1);
+                    sheet.setText(i + 2, 2, Marker);
+                    sheet.setText(i + 2, 1, m_list.entry(i));
+                }
+            }
+        }
+        if (m_procedures.emptyArchiveIndex)
+            m_procedures.emptyArchiveIndex();
+    } catch (const ComponentError& error) {
+        // the fill ends where it failed; the rows written so far stay
+        qWarning("zrdr stopped: %s", error.what());
+    }
+}
