@@ -1,0 +1,305 @@
+#include "app/SharedProcedures.h"
+#include "pictures/HorizontalExtent.h"
+#include "pictures/PictureFilter.h"
+#include "pictures/PictureList.h"
+#include "pictures/PictureListCommands.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Workbook.h"
+
+#include "TestTree.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class PictureListCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+    QList<FileDialogs::Request> m_requests;
+    QStringList m_answer; // what the fake dialog hands back
+    int m_fills = 0;
+    QStringList m_listAtFill;
+
+    std::unique_ptr<PictureList> m_list;
+    std::unique_ptr<QListView> m_view;
+    std::unique_ptr<QLineEdit> m_countLine;
+    std::unique_ptr<Workbook> m_book;
+    SharedProcedures m_procedures;
+    std::unique_ptr<PictureListCommands> m_commands;
+
+    QString path(const QString& relative) const { return m_dir.path() + "/" + relative; }
+    void setEntries(const QStringList& entries)
+    {
+        m_list->clear();
+        m_list->add(entries);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(buildTree(m_dir.path(),
+            {
+                "camera/IMG_0001.JPG",
+                "camera/IMG_0002.JPG",
+                "camera/IMG_0003.jpg",
+                "camera/notes.txt",
+                "camera/scan.tiff",
+                "camera/x.jpg/inner.png",
+                "box1/a.jpg",
+                "box1/doc.pdf",
+                "box1/sub/b.Tif",
+                "box2/c.bmp",
+                "p.jpeg",
+                "empty/",
+            }));
+        MessageBoxes::setAnswerer([this](const MessageBoxes::Request& r) {
+            m_messages << r.title + "|" + r.text;
+            return MessageBoxes::Answer::Ok;
+        });
+        FileDialogs::setChooser([this](const FileDialogs::Request& r) {
+            m_requests << r;
+            return m_answer;
+        });
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        m_requests.clear();
+        m_answer.clear();
+        m_fills = 0;
+        m_list = std::make_unique<PictureList>(QLocale("en_US"));
+        m_view = std::make_unique<QListView>();
+        m_view->setUniformItemSizes(true);
+        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_view->setModel(m_list.get());
+        m_countLine = std::make_unique<QLineEdit>();
+        m_book = std::make_unique<Workbook>();
+        m_procedures = SharedProcedures();
+        m_procedures.pictureList = m_list.get();
+        m_procedures.zrdr = [this] {
+            ++m_fills;
+            m_listAtFill = m_list->entries();
+        };
+        m_commands = std::make_unique<PictureListCommands>(*m_list,
+            PictureListControls { nullptr, m_view.get(), m_countLine.get(), m_book.get() }, m_procedures);
+    }
+
+    void cleanup() { QCOMPARE(QApplication::overrideCursor(), nullptr); }
+
+    void addFolderKeepsPicturesWhateverTheCaseOfTheirExtension()
+    {
+        setEntries({ "/earlier/one.jpg" });
+        m_answer = { path("camera") };
+        m_commands->addFolder();
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::Folder);
+        // the earlier entry is gone; the folder x.jpg is found and kept; notes.txt is
+        // never found; scan.tiff is found by "*.tif" and kept
+        const QStringList expected
+            = { path("camera/IMG_0001.JPG"), path("camera/IMG_0002.JPG"), path("camera/IMG_0003.jpg"),
+                  path("camera/scan.tiff"), path("camera/x.jpg"), path("camera/x.jpg/inner.png") };
+        QCOMPARE(m_list->entries(), expected);
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-6-个"));
+        QCOMPARE(m_fills, 1);
+        QCOMPARE(m_listAtFill, expected);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void addFolderWithoutPicturesLeavesAnEmptyList()
+    {
+        setEntries({ "/earlier/one.jpg" });
+        m_answer = { path("empty") };
+        m_commands->addFolder();
+        QCOMPARE(m_list->count(), 0);
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-0-个"));
+        QCOMPARE(m_fills, 1);
+    }
+
+    void cancelledFolderPickerChangesNothing()
+    {
+        setEntries({ "/earlier/one.jpg", "/earlier/two.jpg" });
+        m_countLine->setText("before");
+        m_commands->addFolder();
+        QCOMPARE(m_messages, QStringList { MessageBoxes::applicationTitle() + "|请选择目录" });
+        QCOMPARE(m_list->count(), 2);
+        QCOMPARE(m_countLine->text(), QStringLiteral("before"));
+        QCOMPARE(m_fills, 0);
+    }
+
+    void addFolderSetsTheExtentToTheWidestEntry()
+    {
+        m_view->resize(120, 80);
+        m_view->show();
+        m_answer = { path("camera") };
+        m_commands->addFolder();
+        // measured before the filter: the longest found path is camera/x.jpg/inner.png
+        const int widest = QFontMetrics(m_view->font()).horizontalAdvance(path("camera/x.jpg/inner.png"));
+        QCOMPARE(HorizontalExtent::of(m_view.get())->extent(), widest + 10);
+        QApplication::processEvents();
+        QVERIFY(m_view->horizontalScrollBar()->maximum() > 0);
+    }
+
+    void addFilesAddsTheChosenFilesToTheList()
+    {
+        setEntries({ "/earlier/z.jpg" });
+        m_answer = { "/scan/b.jpg", "/scan/a.jpg", "/scan/a.jpg" };
+        m_commands->addFiles();
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::OpenFiles);
+        QVERIFY(m_requests[0].filter.startsWith(QStringLiteral("图片文件（*.jpg,;*.bmp;*.png;;*.tif)")));
+        QCOMPARE(m_list->entries(),
+            QStringList({ "/earlier/z.jpg", "/scan/a.jpg", "/scan/a.jpg", "/scan/b.jpg" }));
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-4-个"));
+        QCOMPARE(m_fills, 1);
+    }
+
+    void cancelledAddFilesStillCountsAndFills()
+    {
+        m_commands->addFiles();
+        QCOMPARE(m_list->count(), 0);
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-0-个"));
+        QCOMPARE(m_fills, 1);
+    }
+
+    void openFilesFilterIgnoresCase()
+    {
+        // the dialog's own matching, through the same wildcard form it uses
+        const QString filter = PictureFilter::openFilesFilter();
+        const QString patterns = filter.mid(filter.lastIndexOf('(') + 1).chopped(1);
+        auto matchesAny = [&](const QString& name) {
+            for (const QString& p : patterns.split(' '))
+                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                        .match(name)
+                        .hasMatch())
+                    return true;
+            return false;
+        };
+        QVERIFY(matchesAny("IMG_0001.JPG"));
+        QVERIFY(matchesAny("a.Tif"));
+        QVERIFY(matchesAny("b.bmp"));
+        QVERIFY(matchesAny("c.pNg"));
+        QVERIFY(!matchesAny("d.jpeg"));
+        QVERIFY(!matchesAny("e.txt"));
+    }
+
+    void dropWalksTheDroppedFolders()
+    {
+        m_commands->drop({ path("box1") });
+        const QStringList afterFirst
+            = { path("box1"), path("box1/a.jpg"), path("box1/doc.pdf"), path("box1/sub/b.Tif") };
+        QCOMPARE(m_list->entries(), afterFirst);
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-4-个"));
+        QCOMPARE(m_fills, 1);
+        // every folder entry is walked again at the next drop
+        m_commands->drop({ path("box2") });
+        QCOMPARE(m_list->entries(),
+            QStringList({ path("box1"), path("box1/a.jpg"), path("box1/a.jpg"), path("box1/doc.pdf"),
+                path("box1/doc.pdf"), path("box1/sub/b.Tif"), path("box1/sub/b.Tif"), path("box2"),
+                path("box2/c.bmp") }));
+        QCOMPARE(m_fills, 2);
+    }
+
+    void dropAddsFilesAsTheyAre_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("expected");
+        const QString jpeg = path("p.jpeg");
+        const QString gone = path("gone/folder");
+        QTest::newRow("four-letter extension, walked but holds nothing")
+            << QStringList { jpeg } << QStringList { jpeg };
+        QTest::newRow("picture") << QStringList { path("box1/a.jpg") } << QStringList { path("box1/a.jpg") };
+        QTest::newRow("path that no longer exists") << QStringList { gone } << QStringList { gone };
+        QTest::newRow("nothing") << QStringList {} << QStringList {};
+    }
+    void dropAddsFilesAsTheyAre()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, expected);
+        m_commands->drop(dropped);
+        QCOMPARE(m_list->entries(), expected);
+        QCOMPARE(m_fills, 1);
+    }
+
+    void droppedFolderTest_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("three-letter extension") << "/s/a.jpg" << false;
+        QTest::newRow("four-letter extension") << "/s/a.jpeg" << true;
+        QTest::newRow("folder") << "/s/box1" << true;
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("short") << "/.a" << true;
+        QTest::newRow("dot four from the end") << ".jpg" << false;
+    }
+    void droppedFolderTest()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, folder);
+        QCOMPARE(PictureListCommands::isDroppedFolder(entry), folder);
+    }
+
+    void previousAndNextMoveTheSelection_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("after");
+        QTest::newRow("next from nothing selects the first") << 3 << -1 << true << 0;
+        QTest::newRow("next") << 3 << 0 << true << 1;
+        QTest::newRow("next on the last") << 3 << 2 << true << 2;
+        QTest::newRow("next with one entry") << 1 << -1 << true << -1;
+        QTest::newRow("previous") << 3 << 2 << false << 1;
+        QTest::newRow("previous on the first") << 3 << 0 << false << 0;
+        QTest::newRow("previous from nothing") << 3 << -1 << false << -1;
+        QTest::newRow("previous with one entry") << 1 << 0 << false << 0;
+    }
+    void previousAndNextMoveTheSelection()
+    {
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(bool, forward);
+        QFETCH(int, after);
+        QStringList entries;
+        for (int i = 0; i < count; ++i)
+            entries << QStringLiteral("/s/%1.jpg").arg(i);
+        setEntries(entries);
+        if (selected >= 0)
+            m_view->setCurrentIndex(m_list->index(selected));
+        forward ? m_commands->next() : m_commands->previous();
+        const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+        QCOMPARE(rows.isEmpty() ? -1 : rows.front().row(), after);
+        QCOMPARE(m_fills, 0);
+    }
+
+    void clearEmptiesListAndActiveSheetOnly()
+    {
+        setEntries({ "/s/a.jpg", "/s/b.jpg" });
+        m_countLine->setText(PictureListCommands::countLine(2));
+        while (m_book->count() < 2)
+            m_book->add();
+        m_book->sheet(1)->setText(1, 1, "title");
+        m_book->sheet(1)->setText(5, 7, "data");
+        m_book->sheet(2)->setText(3, 3, "other sheet");
+        m_commands->clear();
+        QCOMPARE(m_list->count(), 0);
+        QVERIFY(m_book->sheet(1)->isEmpty());
+        QCOMPARE(m_book->sheet(2)->cell(3, 3).toText(), QStringLiteral("other sheet"));
+        // the count line keeps its figure until the next addition
+        QCOMPARE(m_countLine->text(), QStringLiteral("共选择图片文件-2-个"));
+        QCOMPARE(m_fills, 0);
+    }
+};
+
+QTEST_MAIN(PictureListCommandsTest)
+#include "picture_list_commands_test.moc"
