@@ -4,11 +4,16 @@
 #include "pictures/PictureList.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,13 +45,6 @@ struct FolderId
     dev_t device;
     ino_t inode;
     bool operator==(const FolderId&) const = default;
-};
-
-struct PendingFolder
-{
-    QByteArray native; // the path as the file system takes it, ending in "/"
-    QString shown; // the same as the list shows it
-    int depth;
 };
 
 struct Entry
@@ -88,6 +86,115 @@ bool listFolder(const QByteArray& native, std::vector<Entry>& entries, FolderId&
     return true;
 }
 
+// A folder of the tree and what its one listing gave.
+struct Folder
+{
+    QByteArray native; // the path as the file system takes it, ending in "/"
+    QString shown; // the same as the list shows it
+    const Folder* parent = nullptr;
+    FolderId id {};
+    std::vector<QStringList> matches; // one list for each pattern
+    std::vector<const Folder*> subfolders;
+};
+
+// Lists the folders of a tree on several threads at once; the result is put back into
+// the walk's depth-first order afterwards, so the threads only change the speed.
+class ParallelListing
+{
+public:
+    ParallelListing(const std::vector<NamePattern>& matchers, const QByteArray& native, const QString& shown)
+        : m_matchers(matchers)
+    {
+        m_folders.push_back({ native, shown, nullptr, {}, {}, {} });
+        m_queue.push_back(&m_folders.back());
+        const int helpers = std::clamp(QThread::idealThreadCount(), 1, 8) - 1;
+        std::vector<std::thread> threads;
+        threads.reserve(std::size_t(helpers));
+        for (int i = 0; i < helpers; ++i)
+            threads.emplace_back([this] { work(); });
+        work();
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    std::vector<const Folder*> foldersDepthFirst() const
+    {
+        std::vector<const Folder*> order;
+        std::vector<const Folder*> stack { &m_folders.front() };
+        while (!stack.empty()) {
+            const Folder* f = stack.back();
+            stack.pop_back();
+            order.push_back(f);
+            stack.insert(stack.end(), f->subfolders.rbegin(), f->subfolders.rend());
+        }
+        return order;
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_busy == 0; });
+            if (m_queue.empty())
+                return;
+            Folder* folder = m_queue.back();
+            m_queue.pop_back();
+            ++m_busy;
+            lock.unlock();
+            std::vector<Folder> found = list(*folder);
+            lock.lock();
+            for (Folder& f : found) {
+                m_folders.push_back(std::move(f));
+                folder->subfolders.push_back(&m_folders.back());
+                m_queue.push_back(&m_folders.back());
+            }
+            --m_busy;
+            // this thread goes on with one of the new folders itself; wake others only
+            // for the rest, and everyone once the last folder is done
+            if (found.size() > 1 || (m_busy == 0 && m_queue.empty()))
+                m_changed.notify_all();
+        }
+    }
+
+    // Lists one folder; returns its subfolders, still to be listed.
+    std::vector<Folder> list(Folder& folder) const
+    {
+        std::vector<Entry> entries;
+        FolderId id {};
+        if (!listFolder(folder.native, entries, id))
+            return {};
+        // a folder reached again through a link: it is being walked already
+        for (const Folder* above = folder.parent; above; above = above->parent)
+            if (above->id == id)
+                return {};
+        folder.id = id;
+        folder.matches.resize(m_matchers.size());
+        std::vector<Folder> subfolders;
+        for (const Entry& e : entries) {
+            QString shown;
+            for (std::size_t i = 0; i < m_matchers.size(); ++i) {
+                if (!m_matchers[i].matches(e.name.constData(), e.name.size()))
+                    continue;
+                if (shown.isNull())
+                    shown = folder.shown + QFile::decodeName(e.name);
+                folder.matches[i].append(shown);
+            }
+            if (e.folder)
+                subfolders.push_back({ folder.native + e.name + '/',
+                    folder.shown + QFile::decodeName(e.name) + QLatin1Char('/'), &folder, {}, {}, {} });
+        }
+        return subfolders;
+    }
+
+    const std::vector<NamePattern>& m_matchers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Folder> m_folders; // stable addresses as it grows
+    std::vector<Folder*> m_queue;
+    int m_busy = 0;
+};
+
 QString normalisedFolder(QString& folder)
 {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -108,52 +215,16 @@ QStringList find(QString& folder, const QStringList& patterns)
     std::vector<NamePattern> matchers;
     for (const QString& p : patterns)
         matchers.emplace_back(p);
-    std::vector<QStringList> found(matchers.size());
+    const QString root = normalisedFolder(folder);
+    ParallelListing listing(matchers, QFile::encodeName(root), root);
+    const std::vector<const Folder*> order = listing.foldersDepthFirst();
 
-    // an explicit stack instead of recursion, so no depth of tree can exhaust the stack;
-    // popping the last pushed folder keeps the depth-first order of the recursive walk
-    std::vector<PendingFolder> pending;
-    pending.push_back({ QFile::encodeName(normalisedFolder(folder)), folder, 0 });
-    // the folders on the current path: a link back to one of them is not walked again
-    std::vector<FolderId> onPath;
-    std::vector<Entry> entries;
-    while (!pending.empty()) {
-        PendingFolder current = std::move(pending.back());
-        pending.pop_back();
-        onPath.resize(std::size_t(current.depth));
-        entries.clear();
-        FolderId id {};
-        if (!listFolder(current.native, entries, id))
-            continue;
-        if (std::find(onPath.begin(), onPath.end(), id) != onPath.end())
-            continue;
-        onPath.push_back(id);
-
-        for (const Entry& e : entries) {
-            QString shown;
-            for (std::size_t i = 0; i < matchers.size(); ++i) {
-                if (!matchers[i].matches(e.name.constData(), e.name.size()))
-                    continue;
-                if (shown.isNull())
-                    shown = current.shown + QFile::decodeName(e.name);
-                found[i].append(shown);
-            }
-        }
-        for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-            if (!e->folder)
-                continue;
-            pending.push_back({ current.native + e->name + '/',
-                current.shown + QFile::decodeName(e->name) + QLatin1Char('/'), current.depth + 1 });
-        }
-    }
-
+    // one walk per pattern, one after the other, as the caller would have run them
     QStringList all;
-    qsizetype total = 0;
-    for (const QStringList& f : found)
-        total += f.size();
-    all.reserve(total);
-    for (const QStringList& f : found)
-        all += f;
+    for (std::size_t i = 0; i < matchers.size(); ++i)
+        for (const Folder* f : order)
+            if (i < f->matches.size()) // empty for a folder that could not be listed
+                all += f->matches[i];
     return all;
 }
 

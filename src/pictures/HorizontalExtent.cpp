@@ -16,30 +16,36 @@ HorizontalExtent::HorizontalExtent(QObject* parent)
 
 int HorizontalExtent::measure(const PictureList& list, const QFont& font)
 {
-    // Shaping every text is slow for a long list, so the widths are first summed from
-    // the advances of single characters, and only the texts that could be the widest
-    // by that estimate are measured exactly.
+    // Shaping every text is slow for a long list, so each width is first summed from the
+    // advances of its characters, and only the texts that could be the widest by that
+    // estimate are shaped. Kerning moves a width by a pixel or two; when more texts than
+    // can be shaped lie that close to the widest, they are all as wide to within that.
+    constexpr std::size_t MaxShaped = 64;
     const QFontMetricsF single(font);
     std::vector<float> advance(0x10000, -1.0f);
-    std::vector<double> estimate(std::size_t(list.count()));
-    double widestEstimate = 0;
+    std::vector<std::pair<double, int>> estimates;
+    estimates.reserve(std::size_t(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         double width = 0;
-        for (QChar c : list.entry(i)) {
+        for (QChar c : list.at(i)) {
             float& a = advance[c.unicode()];
             if (a < 0)
                 a = float(single.horizontalAdvance(c));
             width += a;
         }
-        estimate[std::size_t(i)] = width;
-        widestEstimate = std::max(widestEstimate, width);
+        estimates.emplace_back(width, i);
     }
+    const std::size_t shaped = std::min(MaxShaped, estimates.size());
+    std::partial_sort(estimates.begin(), estimates.begin() + std::ptrdiff_t(shaped), estimates.end(),
+        [](const auto& a, const auto& b) { return a.first > b.first; });
     const QFontMetrics exact(font);
-    const double slack = 8 + widestEstimate * 0.05; // kerning and shaping move a width by far less
     int widest = 0;
-    for (int i = 0; i < list.count(); ++i)
-        if (estimate[std::size_t(i)] >= widestEstimate - slack)
-            widest = std::max(widest, exact.horizontalAdvance(list.entry(i)));
+    for (std::size_t k = 0; k < shaped; ++k) {
+        // nothing further down can catch up with what has been measured
+        if (estimates[k].first + 8 < widest)
+            break;
+        widest = std::max(widest, exact.horizontalAdvance(list.entry(estimates[k].second)));
+    }
     return widest + 10;
 }
 

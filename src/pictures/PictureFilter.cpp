@@ -22,11 +22,27 @@ QString openFilesFilter()
 
 bool hasPictureText(const QString& path)
 {
-    static const QLatin1String texts[] = { QLatin1String(".jpg"), QLatin1String(".bmp"),
-        QLatin1String(".png"), QLatin1String(".tif"), QLatin1String(".pdf") };
-    for (const QLatin1String& text : texts)
-        if (path.contains(text, Qt::CaseInsensitive))
-            return true;
+    // one pass over the dots instead of five searches; the texts are ASCII, so folding
+    // the three letters after a dot is enough
+    static const char* const texts[] = { "jpg", "bmp", "png", "tif", "pdf" };
+    const QChar* c = path.constData();
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i + 3 < n; ++i) {
+        if (c[i] != QLatin1Char('.'))
+            continue;
+        char folded[3];
+        bool ascii = true;
+        for (int k = 0; k < 3 && ascii; ++k) {
+            const char16_t u = c[i + 1 + k].unicode();
+            ascii = u < 0x80;
+            folded[k] = (u >= 'A' && u <= 'Z') ? char(u - 'A' + 'a') : char(u);
+        }
+        if (!ascii)
+            continue;
+        for (const char* text : texts)
+            if (folded[0] == text[0] && folded[1] == text[1] && folded[2] == text[2])
+                return true;
+    }
     return false;
 }
 

@@ -70,33 +70,55 @@ int PictureList::firstIndexOf(const QString& text) const
     return -1;
 }
 
-std::vector<PictureList::Entry> PictureList::keyed(const QStringList& paths) const
+std::vector<PictureList::Entry> PictureList::sorted(const QStringList& paths) const
 {
+    const auto less = [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); };
     std::vector<Entry> out;
-    out.reserve(std::size_t(paths.size()));
     if (paths.size() < ParallelThreshold) {
+        out.reserve(std::size_t(paths.size()));
         for (const QString& p : paths)
             out.push_back({ p, m_collator.sortKey(p) });
+        std::stable_sort(out.begin(), out.end(), less);
         return out;
     }
-    // keys of a large batch are made on all cores, a collator of its own for each chunk
-    std::vector<std::pair<qsizetype, qsizetype>> chunks;
-    for (qsizetype from = 0; from < paths.size(); from += ChunkSize)
-        chunks.emplace_back(from, std::min(paths.size(), from + ChunkSize));
-    std::vector<std::vector<Entry>> parts(chunks.size());
-    std::vector<std::size_t> chunkIds(chunks.size());
-    std::iota(chunkIds.begin(), chunkIds.end(), 0);
+    // a large batch is keyed and sorted in chunks on all cores, a collator of its own
+    // for each chunk, and the chunks are merged in pairs, neighbours with neighbours,
+    // so that equal entries keep the order given
+    std::vector<std::vector<Entry>> parts;
+    for (qsizetype from = 0; from < paths.size(); from += ChunkSize) {
+        parts.emplace_back();
+        parts.back().reserve(std::size_t(std::min(ChunkSize, paths.size() - from)));
+    }
+    std::vector<std::size_t> ids(parts.size());
+    std::iota(ids.begin(), ids.end(), 0);
     const QLocale locale = m_locale;
-    QtConcurrent::blockingMap(chunkIds, [&](std::size_t slot) {
+    QtConcurrent::blockingMap(ids, [&](std::size_t id) {
         const QCollator collator = collatorFor(locale);
-        auto& part = parts[slot];
-        part.reserve(std::size_t(chunks[slot].second - chunks[slot].first));
-        for (qsizetype i = chunks[slot].first; i < chunks[slot].second; ++i)
-            part.push_back({ paths[i], collator.sortKey(paths[i]) });
+        const qsizetype from = qsizetype(id) * ChunkSize;
+        const qsizetype to = std::min(paths.size(), from + ChunkSize);
+        for (qsizetype i = from; i < to; ++i)
+            parts[id].push_back({ paths[i], collator.sortKey(paths[i]) });
+        std::stable_sort(parts[id].begin(), parts[id].end(), less);
     });
-    for (auto& part : parts)
-        std::move(part.begin(), part.end(), std::back_inserter(out));
-    return out;
+    while (parts.size() > 1) {
+        std::vector<std::vector<Entry>> merged((parts.size() + 1) / 2);
+        ids.resize(merged.size());
+        std::iota(ids.begin(), ids.end(), 0);
+        QtConcurrent::blockingMap(ids, [&](std::size_t id) {
+            std::vector<Entry>& left = parts[2 * id];
+            if (2 * id + 1 == parts.size()) {
+                merged[id] = std::move(left);
+                return;
+            }
+            std::vector<Entry>& right = parts[2 * id + 1];
+            merged[id].reserve(left.size() + right.size());
+            std::merge(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()),
+                std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()),
+                std::back_inserter(merged[id]), less);
+        });
+        parts = std::move(merged);
+    }
+    return std::move(parts.front());
 }
 
 void PictureList::add(const QString& path)
@@ -118,9 +140,7 @@ void PictureList::add(const QStringList& paths)
         add(paths.front());
         return;
     }
-    std::vector<Entry> batch = keyed(paths);
-    std::stable_sort(
-        batch.begin(), batch.end(), [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); });
+    std::vector<Entry> batch = sorted(paths);
     beginResetModel();
     if (m_entries.empty()) {
         m_entries = std::move(batch);

@@ -22,6 +22,8 @@ public:
 
     int count() const { return int(m_entries.size()); }
     QString entry(int index) const;
+    // The same without a copy; index must lie in 0 .. count() - 1.
+    const QString& at(int index) const { return m_entries[std::size_t(index)].path; }
     QStringList entries() const;
     // The first entry equal to the text (exact, case-sensitive), or -1.
     int firstIndexOf(const QString& text) const;
@@ -45,7 +47,8 @@ private:
         QString path;
         QCollatorSortKey key;
     };
-    std::vector<Entry> keyed(const QStringList& paths) const;
+    // The paths with their keys, in list order, equal ones in the order given.
+    std::vector<Entry> sorted(const QStringList& paths) const;
 
     QLocale m_locale;
     QCollator m_collator;

@@ -38,10 +38,17 @@ void SheetFill::zrdr()
                 if (m_procedures.archivePlacement)
                     m_procedures.archivePlacement(progress);
             } else {
+                const CellValue marker = CellValue::fromInput(Marker);
                 for (int i = 0; i < n; ++i) {
                     progress.setValue(i + 1);
-                    sheet.setText(i + 2, 2, Marker);
-                    sheet.setText(i + 2, 1, m_list.entry(i));
+                    sheet.setCell(i + 2, 2, marker);
+                    const QString& path = m_list.at(i);
+                    // a full path reads neither as a number nor as a quoted text,
+                    // so it goes in as the text it is without being parsed
+                    if (path.startsWith(QLatin1Char('/')))
+                        sheet.setCell(i + 2, 1, CellValue::text(path));
+                    else
+                        sheet.setText(i + 2, 1, path);
                 }
             }
         }

@@ -1,0 +1,165 @@
+// Times the whole "添加目录" command, from the chosen folder to the filled sheet, on a
+// tree made by "make-tree", and reports the memory the list and the sheet hold.
+#include "app/SharedProcedures.h"
+#include "pictures/FolderWalk.h"
+#include "pictures/HorizontalExtent.h"
+#include "pictures/PictureFilter.h"
+#include "pictures/PictureList.h"
+#include "pictures/PictureListCommands.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Workbook.h"
+#include "sheet/SheetFill.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// 4 + 32 + 256 + 1792 = 2084 folders, four levels deep, the files in the deepest level.
+int makeTree(const QString& root, int files)
+{
+    const int fanout[] = { 4, 8, 8, 7 };
+    QStringList leaves { root };
+    for (int level = 0; level < 4; ++level) {
+        QStringList next;
+        for (const QString& parent : leaves)
+            for (int i = 0; i < fanout[level]; ++i)
+                next << QStringLiteral("%1/%2%3").arg(parent, level == 3 ? "Box " : "level", QString::number(i + 1));
+        leaves = next;
+    }
+    for (const QString& leaf : leaves)
+        if (!QDir().mkpath(leaf))
+            return 1;
+    static const char* const extensions[] = { ".jpg", ".JPG", ".png", ".tif", ".jpg", ".txt", ".xml", ".jpg" };
+    for (int i = 0; i < files; ++i) {
+        const QString& leaf = leaves[i % leaves.size()];
+        const QByteArray name = QFile::encodeName(leaf) + "/IMG_" + QByteArray::number(100000 + i) + extensions[i % 8];
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0)
+            return 1;
+        ::close(fd);
+    }
+    std::printf("made %d files in %lld folders under %s\n", files, qlonglong(leaves.size()) + 4 + 32 + 256,
+                qPrintable(root));
+    return 0;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+int run(const QString& root, int repeats)
+{
+    FileDialogs::setChooser([&](const FileDialogs::Request&) { return QStringList { root }; });
+    MessageBoxes::setAnswerer([](const MessageBoxes::Request&) { return MessageBoxes::Answer::Ok; });
+
+    QWidget window;
+    QListView view(&window);
+    view.setUniformItemSizes(true);
+    QLineEdit countLine(&window);
+    QProgressBar bar(&window);
+    window.show();
+    QApplication::processEvents();
+    malloc_trim(0);
+    const long before = residentKiB();
+
+    Workbook book;
+    PictureList list;
+    view.setModel(&list);
+    SharedProcedures procedures;
+    procedures.pictureList = &list;
+    SheetFill fill(list, { &window, &book, &bar, {} }, procedures);
+    procedures.zrdr = [&] { fill.zrdr(); };
+    PictureListCommands commands(list, { &window, &view, &countLine, &book }, procedures);
+
+    std::vector<double> times;
+    long held = 0;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        commands.addFolder();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QApplication::processEvents(); // the view catches up, outside the timing
+        if (i == 0) {
+            malloc_trim(0);
+            held = residentKiB() - before;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("entries %d, count line %s, A%d = %s\n", list.count(), qPrintable(countLine.text()), list.count() + 1,
+                qPrintable(book.activeSheet()->cell(list.count() + 1, 1).toText()));
+    std::printf("command ms: best %.1f median %.1f\n", times.front(), times[times.size() / 2]);
+    std::printf("memory held with list and sheet: %.1f MiB\n", double(held) / 1024.0);
+    std::printf("BEST_MS %.1f\n", times.front());
+    return 0;
+}
+
+// The command's steps one by one, to see where the time goes.
+int phases(const QString& root)
+{
+    QListView view;
+    view.setUniformItemSizes(true);
+    Workbook book;
+    PictureList list;
+    view.setModel(&list);
+    SharedProcedures procedures;
+    SheetFill fill(list, { nullptr, &book, nullptr, {} }, procedures);
+    QElapsedTimer timer;
+    auto lap = [&](const char* what) {
+        std::printf("  %-8s %7.1f ms\n", what, double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+    };
+    for (int round = 0; round < 2; ++round) {
+        timer.start();
+        list.clear();
+        lap("clear");
+        QString folder = root;
+        const QStringList found = FolderWalk::find(folder, PictureFilter::folderPatterns());
+        lap("walk");
+        list.add(found);
+        lap("list");
+        HorizontalExtent::of(&view)->setExtent(HorizontalExtent::measure(list, view.font()));
+        lap("extent");
+        list.removeIf([](const QString& p) { return !PictureFilter::hasPictureText(p); });
+        lap("filter");
+        fill.zrdr();
+        lap("fill");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("make-tree"))
+        return makeTree(args[2], args.value(3, QStringLiteral("100000")).toInt());
+    if (args.size() >= 3 && args[1] == QLatin1String("run"))
+        return run(args[2], std::max(1, args.value(3, QStringLiteral("5")).toInt()));
+    if (args.size() >= 3 && args[1] == QLatin1String("phases"))
+        return phases(args[2]);
+    std::fprintf(stderr, "usage: %s make-tree DIR [FILES] | run DIR [REPEATS]\n", argv[0]);
+    return 2;
+}
