@@ -25,15 +25,29 @@ int HorizontalExtent::measure(const PictureList& list, const QFont& font)
     std::vector<float> advance(0x10000, -1.0f);
     std::vector<std::pair<double, int>> estimates;
     estimates.reserve(std::size_t(list.count()));
+    // neighbours in the sorted list share most of their folder part, so the sums of
+    // the previous entry's leading characters are kept and only the rest is added up
+    std::vector<double> leading(1, 0.0);
+    const QString* previous = nullptr;
     for (int i = 0; i < list.count(); ++i) {
-        double width = 0;
-        for (QChar c : list.at(i)) {
-            float& a = advance[c.unicode()];
-            if (a < 0)
-                a = float(single.horizontalAdvance(c));
-            width += a;
+        const QString& text = list.at(i);
+        qsizetype same = 0;
+        if (previous) {
+            const qsizetype limit = std::min(text.size(), previous->size());
+            const QChar* a = text.constData();
+            const QChar* b = previous->constData();
+            while (same < limit && a[same] == b[same])
+                ++same;
         }
-        estimates.emplace_back(width, i);
+        leading.resize(std::size_t(text.size()) + 1);
+        for (qsizetype k = same; k < text.size(); ++k) {
+            float& a = advance[text.at(k).unicode()];
+            if (a < 0)
+                a = float(single.horizontalAdvance(text.at(k)));
+            leading[std::size_t(k) + 1] = leading[std::size_t(k)] + a;
+        }
+        estimates.emplace_back(leading[std::size_t(text.size())], i);
+        previous = &text;
     }
     const std::size_t shaped = std::min(MaxShaped, estimates.size());
     std::partial_sort(estimates.begin(), estimates.begin() + std::ptrdiff_t(shaped), estimates.end(),

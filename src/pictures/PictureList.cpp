@@ -81,44 +81,55 @@ std::vector<PictureList::Entry> PictureList::sorted(const QStringList& paths) co
         std::stable_sort(out.begin(), out.end(), less);
         return out;
     }
-    // a large batch is keyed and sorted in chunks on all cores, a collator of its own
-    // for each chunk, and the chunks are merged in pairs, neighbours with neighbours,
-    // so that equal entries keep the order given
-    std::vector<std::vector<Entry>> parts;
-    for (qsizetype from = 0; from < paths.size(); from += ChunkSize) {
-        parts.emplace_back();
-        parts.back().reserve(std::size_t(std::min(ChunkSize, paths.size() - from)));
-    }
-    std::vector<std::size_t> ids(parts.size());
+    // A large batch is keyed and sorted in chunks on all cores, a collator of its own
+    // for each chunk; then the chunks' orders are merged in pairs, neighbours with
+    // neighbours, so that equal entries keep the order given. Only positions move
+    // while merging; each entry is moved into place once, at the end.
+    const std::size_t chunks = std::size_t((paths.size() + ChunkSize - 1) / ChunkSize);
+    std::vector<std::vector<Entry>> keyedChunks(chunks);
+    std::vector<std::vector<quint32>> orders(chunks);
+    std::vector<std::size_t> ids(chunks);
     std::iota(ids.begin(), ids.end(), 0);
     const QLocale locale = m_locale;
     QtConcurrent::blockingMap(ids, [&](std::size_t id) {
         const QCollator collator = collatorFor(locale);
         const qsizetype from = qsizetype(id) * ChunkSize;
         const qsizetype to = std::min(paths.size(), from + ChunkSize);
-        for (qsizetype i = from; i < to; ++i)
-            parts[id].push_back({ paths[i], collator.sortKey(paths[i]) });
-        std::stable_sort(parts[id].begin(), parts[id].end(), less);
+        auto& keyed = keyedChunks[id];
+        auto& order = orders[id];
+        keyed.reserve(std::size_t(to - from));
+        order.reserve(std::size_t(to - from));
+        for (qsizetype i = from; i < to; ++i) {
+            keyed.push_back({ paths[i], collator.sortKey(paths[i]) });
+            order.push_back(quint32(i));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            return keyLess(keyed[std::size_t(a - from)].key, keyed[std::size_t(b - from)].key);
+        });
     });
-    while (parts.size() > 1) {
-        std::vector<std::vector<Entry>> merged((parts.size() + 1) / 2);
+    const auto keyOf
+        = [&](quint32 i) -> const QCollatorSortKey& { return keyedChunks[i / ChunkSize][i % ChunkSize].key; };
+    while (orders.size() > 1) {
+        std::vector<std::vector<quint32>> merged((orders.size() + 1) / 2);
         ids.resize(merged.size());
         std::iota(ids.begin(), ids.end(), 0);
         QtConcurrent::blockingMap(ids, [&](std::size_t id) {
-            std::vector<Entry>& left = parts[2 * id];
-            if (2 * id + 1 == parts.size()) {
-                merged[id] = std::move(left);
+            if (2 * id + 1 == orders.size()) {
+                merged[id] = std::move(orders[2 * id]);
                 return;
             }
-            std::vector<Entry>& right = parts[2 * id + 1];
+            const auto& left = orders[2 * id];
+            const auto& right = orders[2 * id + 1];
             merged[id].reserve(left.size() + right.size());
-            std::merge(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()),
-                std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()),
-                std::back_inserter(merged[id]), less);
+            std::merge(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(merged[id]),
+                [&](quint32 a, quint32 b) { return keyLess(keyOf(a), keyOf(b)); });
         });
-        parts = std::move(merged);
+        orders = std::move(merged);
     }
-    return std::move(parts.front());
+    out.reserve(std::size_t(paths.size()));
+    for (quint32 i : orders.front())
+        out.push_back(std::move(keyedChunks[i / ChunkSize][i % ChunkSize]));
+    return out;
 }
 
 void PictureList::add(const QString& path)
