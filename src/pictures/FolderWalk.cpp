@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -110,8 +111,12 @@ public:
         const int helpers = std::clamp(QThread::idealThreadCount(), 1, 8) - 1;
         std::vector<std::thread> threads;
         threads.reserve(std::size_t(helpers));
-        for (int i = 0; i < helpers; ++i)
-            threads.emplace_back([this] { work(); });
+        try {
+            for (int i = 0; i < helpers; ++i)
+                threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // no more threads to be had: the ones there are will do
+        }
         work();
         for (std::thread& t : threads)
             t.join();
