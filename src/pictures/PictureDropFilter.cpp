@@ -38,13 +38,11 @@ bool PictureDropFilter::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // every drop is taken; one without local files adds nothing, and the rest of
+        // the drop handling still runs
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!localPaths(drag->mimeData()).isEmpty()) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
     }
     case QEvent::Drop: {

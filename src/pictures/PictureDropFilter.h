@@ -8,7 +8,7 @@ class QAbstractItemView;
 class QMimeData;
 
 // Lets files and folders be dropped onto a list view from any file manager: every
-// drag that carries local files is accepted, and the drop hands their paths on.
+// drag is accepted, and the drop hands on the local paths it carries, if any.
 class PictureDropFilter : public QObject
 {
     Q_OBJECT

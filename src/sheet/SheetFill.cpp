@@ -25,6 +25,8 @@ void SheetFill::zrdr()
         MessageBoxes::inform(m_controls.window, QStringLiteral("没有选择文件！"));
         return;
     }
+    if (!m_controls.ssp1)
+        return;
     try {
         Worksheet& sheet = *m_controls.ssp1->activeSheet();
         FillProgress progress(m_controls.PBar1);

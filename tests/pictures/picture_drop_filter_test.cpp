@@ -13,25 +13,21 @@ private slots:
     void dropHandsOnLocalPathsInOrder_data()
     {
         QTest::addColumn<QList<QUrl>>("urls");
-        QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("paths");
-        QTest::newRow("files and folders")
-            << QList<QUrl> { QUrl::fromLocalFile("/scan/b.jpg"), QUrl::fromLocalFile("/scan/box1/"),
-                   QUrl::fromLocalFile("/scan/a b.JPG") }
-            << true << QStringList { "/scan/b.jpg", "/scan/box1", "/scan/a b.JPG" };
-        QTest::newRow("web addresses are passed over")
-            << QList<QUrl> { QUrl("https://example.org/a.jpg"), QUrl::fromLocalFile("/scan/c.png") } << true
-            << QStringList { "/scan/c.png" };
-        QTest::newRow("nothing local")
-            << QList<QUrl> { QUrl("https://example.org/a.jpg") } << false << QStringList {};
-        QTest::newRow("Chinese and odd names") << QList<QUrl> {
-            QUrl::fromLocalFile("/档案/卷 1/#1.jpg"), QUrl::fromLocalFile("/scan/-x%20.jpg")
-        } << true << QStringList { "/档案/卷 1/#1.jpg", "/scan/-x%20.jpg" };
+        QTest::newRow("files and folders") << QList<QUrl> { QUrl::fromLocalFile("/scan/b.jpg"),
+            QUrl::fromLocalFile("/scan/box1/"), QUrl::fromLocalFile("/scan/a b.JPG") }
+                                           << QStringList { "/scan/b.jpg", "/scan/box1", "/scan/a b.JPG" };
+        QTest::newRow("web addresses are passed over") << QList<QUrl> { QUrl("https://example.org/a.jpg"),
+            QUrl::fromLocalFile("/scan/c.png") } << QStringList { "/scan/c.png" };
+        QTest::newRow("nothing local") << QList<QUrl> { QUrl("https://example.org/a.jpg") } << QStringList {};
+        QTest::newRow("no addresses at all") << QList<QUrl> {} << QStringList {};
+        QTest::newRow("Chinese and odd names") << QList<QUrl> { QUrl::fromLocalFile("/档案/卷 1/#1.jpg"),
+            QUrl::fromLocalFile("/scan/-x%20.jpg") }
+                                               << QStringList { "/档案/卷 1/#1.jpg", "/scan/-x%20.jpg" };
     }
     void dropHandsOnLocalPathsInOrder()
     {
         QFETCH(QList<QUrl>, urls);
-        QFETCH(bool, accepted);
         QFETCH(QStringList, paths);
         QListView view;
         QStringListModel model;
@@ -44,9 +40,7 @@ private slots:
         QDragEnterEvent enter(
             QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &enter);
-        QCOMPARE(enter.isAccepted(), accepted);
-        if (!accepted)
-            return;
+        QVERIFY(enter.isAccepted());
         QCOMPARE(enter.dropAction(), Qt::CopyAction);
         QDropEvent drop(
             QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
