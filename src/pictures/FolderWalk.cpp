@@ -12,6 +12,7 @@
 #include <deque>
 #include <dirent.h>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -48,10 +49,19 @@ struct FolderId
     bool operator==(const FolderId&) const = default;
 };
 
+// One entry of a listing; its name lies in the listing's shared text.
 struct Entry
 {
-    QByteArray name;
+    std::size_t offset;
+    std::size_t length;
     bool folder;
+};
+
+struct Listing
+{
+    std::string names;
+    std::vector<Entry> entries;
+    std::string_view name(const Entry& e) const { return std::string_view(names).substr(e.offset, e.length); }
 };
 
 bool isFolder(const QByteArray& parent, const dirent* entry)
@@ -68,7 +78,7 @@ bool isFolder(const QByteArray& parent, const dirent* entry)
 
 // One listing of a folder, "." and ".." left out, in name order so that a walk
 // always reports the same order. False when the folder cannot be listed.
-bool listFolder(const QByteArray& native, std::vector<Entry>& entries, FolderId& id)
+bool listFolder(const QByteArray& native, Listing& listing, FolderId& id)
 {
     DIR* dir = ::opendir(native.constData());
     if (!dir)
@@ -80,10 +90,12 @@ bool listFolder(const QByteArray& native, std::vector<Entry>& entries, FolderId&
         const std::string_view name = StripNulls(entry->d_name, sizeof entry->d_name);
         if (name == "." || name == "..")
             continue;
-        entries.push_back({ QByteArray(name.data(), qsizetype(name.size())), isFolder(native, entry) });
+        listing.entries.push_back({ listing.names.size(), name.size(), isFolder(native, entry) });
+        listing.names.append(name);
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(listing.entries.begin(), listing.entries.end(),
+        [&](const Entry& a, const Entry& b) { return listing.name(a) < listing.name(b); });
     return true;
 }
 
@@ -165,9 +177,9 @@ private:
     // Lists one folder; returns its subfolders, still to be listed.
     std::vector<Folder> list(Folder& folder) const
     {
-        std::vector<Entry> entries;
+        Listing listing;
         FolderId id {};
-        if (!listFolder(folder.native, entries, id))
+        if (!listFolder(folder.native, listing, id))
             return {};
         // a folder reached again through a link: it is being walked already
         for (const Folder* above = folder.parent; above; above = above->parent)
@@ -176,18 +188,20 @@ private:
         folder.id = id;
         folder.matches.resize(m_matchers.size());
         std::vector<Folder> subfolders;
-        for (const Entry& e : entries) {
+        for (const Entry& e : listing.entries) {
+            const std::string_view name = listing.name(e);
+            const QByteArray native = QByteArray::fromRawData(name.data(), qsizetype(name.size()));
             QString shown;
             for (std::size_t i = 0; i < m_matchers.size(); ++i) {
-                if (!m_matchers[i].matches(e.name.constData(), e.name.size()))
+                if (!m_matchers[i].matches(name.data(), qsizetype(name.size())))
                     continue;
                 if (shown.isNull())
-                    shown = folder.shown + QFile::decodeName(e.name);
+                    shown = folder.shown + QFile::decodeName(native);
                 folder.matches[i].append(shown);
             }
             if (e.folder)
-                subfolders.push_back({ folder.native + e.name + '/',
-                    folder.shown + QFile::decodeName(e.name) + QLatin1Char('/'), &folder, {}, {}, {} });
+                subfolders.push_back({ folder.native + native + '/',
+                    folder.shown + QFile::decodeName(native) + QLatin1Char('/'), &folder, {}, {}, {} });
         }
         return subfolders;
     }
