@@ -53,7 +53,8 @@ bool PictureListCommands::isDroppedFolder(const QString& entry)
 void PictureListCommands::addFiles()
 {
     // the dialog hands back full paths; the list is not emptied first
-    const QStringList chosen = FileDialogs::openFiles(m_controls.window, PictureFilter::openFilesFilter());
+    const QStringList chosen
+        = FileDialogs::openFilesUnderOneFilter(m_controls.window, PictureFilter::openFilesFilter());
     m_list.add(chosen);
     widenExtentToEntries();
     finishAddition();

@@ -19,6 +19,19 @@ QStringList openFiles(QWidget* parent, const QString& filter)
     return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
 }
 
+QStringList openFilesUnderOneFilter(QWidget* parent, const QString& filter)
+{
+    if (currentChooser())
+        return currentChooser()({ Request::Kind::OpenFiles, filter });
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters({ filter }); // the one-string form would split it at ";;"
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 QString openFile(QWidget* parent, const QString& filter)
 {
     if (currentChooser())

@@ -17,6 +17,9 @@ struct Request
 
 // Several existing files; empty when cancelled.
 QStringList openFiles(QWidget* parent, const QString& filter);
+// The same under one filter taken whole, so that its description may hold ";;"; the
+// dialog shows the description alone.
+QStringList openFilesUnderOneFilter(QWidget* parent, const QString& filter);
 // One existing file; empty when cancelled.
 QString openFile(QWidget* parent, const QString& filter);
 // A folder; empty when cancelled.

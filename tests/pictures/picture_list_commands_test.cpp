@@ -10,11 +10,15 @@
 #include "TestTree.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class PictureListCommandsTest : public QObject
@@ -172,25 +176,39 @@ private slots:
         QCOMPARE(m_fills, 1);
     }
 
-    void openFilesFilterIgnoresCase()
+    void openFileDialogShowsPicturesWhateverTheirCase()
     {
-        // the dialog's own matching, through the same wildcard form it uses
-        const QString filter = PictureFilter::openFilesFilter();
-        const QString patterns = filter.mid(filter.lastIndexOf('(') + 1).chopped(1);
-        auto matchesAny = [&](const QString& name) {
-            for (const QString& p : patterns.split(' '))
-                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
-                        .match(name)
-                        .hasMatch())
-                    return true;
-            return false;
-        };
-        QVERIFY(matchesAny("IMG_0001.JPG"));
-        QVERIFY(matchesAny("a.Tif"));
-        QVERIFY(matchesAny("b.bmp"));
-        QVERIFY(matchesAny("c.pNg"));
-        QVERIFY(!matchesAny("d.jpeg"));
-        QVERIFY(!matchesAny("e.txt"));
+        // the real dialog, looked at while it is open, then cancelled
+        const FileDialogs::Chooser fake = FileDialogs::setChooser(nullptr);
+        const QString folder = path("camera");
+        QStringList shown;
+        QString filterShown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->setDirectory(folder);
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (filters)
+                filterShown = filters->currentText();
+            QElapsedTimer waited;
+            waited.start();
+            while (view && view->model()->rowCount(view->rootIndex()) < 4 && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+                shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            dialog->reject();
+        });
+        m_commands->addFiles();
+        FileDialogs::setChooser(fake);
+        if (shown.isEmpty())
+            QSKIP("no widget-based file dialog here");
+        shown.sort();
+        QCOMPARE(shown, QStringList({ "IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.jpg", "x.jpg" }));
+        QCOMPARE(filterShown, QStringLiteral("图片文件（*.jpg,;*.bmp;*.png;;*.tif)"));
+        QCOMPARE(m_list->count(), 0);
+        QCOMPARE(m_fills, 1);
     }
 
     void dropWalksTheDroppedFolders()
