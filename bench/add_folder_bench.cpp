@@ -37,23 +37,26 @@ int makeTree(const QString& root, int files)
         QStringList next;
         for (const QString& parent : leaves)
             for (int i = 0; i < fanout[level]; ++i)
-                next << QStringLiteral("%1/%2%3").arg(parent, level == 3 ? "Box " : "level", QString::number(i + 1));
+                next << QStringLiteral("%1/%2%3").arg(
+                    parent, level == 3 ? "Box " : "level", QString::number(i + 1));
         leaves = next;
     }
     for (const QString& leaf : leaves)
         if (!QDir().mkpath(leaf))
             return 1;
-    static const char* const extensions[] = { ".jpg", ".JPG", ".png", ".tif", ".jpg", ".txt", ".xml", ".jpg" };
+    static const char* const extensions[]
+        = { ".jpg", ".JPG", ".png", ".tif", ".jpg", ".txt", ".xml", ".jpg" };
     for (int i = 0; i < files; ++i) {
         const QString& leaf = leaves[i % leaves.size()];
-        const QByteArray name = QFile::encodeName(leaf) + "/IMG_" + QByteArray::number(100000 + i) + extensions[i % 8];
+        const QByteArray name
+            = QFile::encodeName(leaf) + "/IMG_" + QByteArray::number(100000 + i) + extensions[i % 8];
         const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
         if (fd < 0)
             return 1;
         ::close(fd);
     }
     std::printf("made %d files in %lld folders under %s\n", files, qlonglong(leaves.size()) + 4 + 32 + 256,
-                qPrintable(root));
+        qPrintable(root));
     return 0;
 }
 
@@ -106,8 +109,8 @@ int run(const QString& root, int repeats)
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("entries %d, count line %s, A%d = %s\n", list.count(), qPrintable(countLine.text()), list.count() + 1,
-                qPrintable(book.activeSheet()->cell(list.count() + 1, 1).toText()));
+    std::printf("entries %d, count line %s, A%d = %s\n", list.count(), qPrintable(countLine.text()),
+        list.count() + 1, qPrintable(book.activeSheet()->cell(list.count() + 1, 1).toText()));
     std::printf("command ms: best %.1f median %.1f\n", times.front(), times[times.size() / 2]);
     std::printf("memory held with list and sheet: %.1f MiB\n", double(held) / 1024.0);
     std::printf("BEST_MS %.1f\n", times.front());
@@ -126,7 +129,9 @@ int phases(const QString& root)
     SheetFill fill(list, { nullptr, &book, nullptr, {} }, procedures);
     QElapsedTimer timer;
     auto lap = [&](const char* what) {
-        std::printf("  %-8s %7.1f ms\n", what, double(timer.nsecsElapsed()) / 1e6);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        malloc_trim(0);
+        std::printf("  %-8s %7.1f ms  %7.1f MiB resident\n", what, ms, double(residentKiB()) / 1024.0);
         timer.restart();
     };
     for (int round = 0; round < 2; ++round) {
