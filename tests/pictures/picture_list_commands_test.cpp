@@ -154,6 +154,22 @@ private slots:
         QVERIFY(m_view->horizontalScrollBar()->maximum() > 0);
     }
 
+    void otherAdditionsOnlyWidenTheExtent()
+    {
+        HorizontalExtent* extent = HorizontalExtent::of(m_view.get());
+        const QString longPath = "/scan/" + QString(80, 'w') + ".jpg";
+        m_answer = { longPath };
+        m_commands->addFiles();
+        const int wide = QFontMetrics(m_view->font()).horizontalAdvance(longPath) + 10;
+        QCOMPARE(extent->extent(), wide);
+        m_commands->drop({ "/scan/short.jpg" });
+        QCOMPARE(extent->extent(), wide);
+        // a folder sets it outright, narrower or not
+        m_answer = { path("box2") };
+        m_commands->addFolder();
+        QCOMPARE(extent->extent(), QFontMetrics(m_view->font()).horizontalAdvance(path("box2/c.bmp")) + 10);
+    }
+
     void addFilesAddsTheChosenFilesToTheList()
     {
         setEntries({ "/earlier/z.jpg" });
