@@ -81,7 +81,11 @@ public:
         : m_matchers(matchers)
     {
         m_folders.push_back({ native, shown, nullptr, {}, {}, {} });
-        m_queue.push_back(&m_folders.back());
+        // the top folder on this thread alone: most walks of a drop meet a file, or a
+        // folder without subfolders, and need no helpers
+        adopt(&m_folders.front(), list(m_folders.front()));
+        if (m_queue.empty())
+            return;
         const int helpers = std::clamp(QThread::idealThreadCount(), 1, 8) - 1;
         std::vector<std::thread> threads;
         threads.reserve(std::size_t(helpers));
@@ -111,17 +115,24 @@ private:
             ++m_busy;
             lock.unlock();
             std::vector<Folder> found = list(*folder);
+            const std::size_t foundCount = found.size();
             lock.lock();
-            for (Folder& f : found) {
-                m_folders.push_back(std::move(f));
-                folder->subfolders.push_back(&m_folders.back());
-                m_queue.push_back(&m_folders.back());
-            }
+            adopt(folder, std::move(found));
             --m_busy;
             // this thread goes on with one of the new folders itself; wake others only
             // for the rest, and everyone once the last folder is done
-            if (found.size() > 1 || (m_busy == 0 && m_queue.empty()))
+            if (foundCount > 1 || (m_busy == 0 && m_queue.empty()))
                 m_changed.notify_all();
+        }
+    }
+
+    // Takes in the subfolders a listing found, to be listed in turn.
+    void adopt(Folder* parent, std::vector<Folder> found)
+    {
+        for (Folder& f : found) {
+            m_folders.push_back(std::move(f));
+            parent->subfolders.push_back(&m_folders.back());
+            m_queue.push_back(&m_folders.back());
         }
     }
 
