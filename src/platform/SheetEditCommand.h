@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Worksheet.h"
+
+#include <QPointer>
+#include <QUndoCommand>
+#include <vector>
+
+// One undoable change the operator made to a sheet's cells (an edit, a delete, a paste),
+// kept as the cells it changed with their values before and after.
+class SheetEditCommand : public QUndoCommand
+{
+public:
+    struct Change
+    {
+        int row;
+        int column;
+        CellValue before;
+        CellValue after;
+    };
+    using Changes = std::vector<Change>;
+
+    SheetEditCommand(Worksheet* sheet, Changes changes, const QString& text);
+
+    // The changes that writing `after` with its top-left cell at (top, left) makes,
+    // cells that already hold the new value left out.
+    static Changes changesFor(const Worksheet& sheet, int top, int left, const CellBlock& after);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void apply(bool forward);
+
+    QPointer<Worksheet> m_sheet; // a deleted sheet makes the command do nothing
+    Changes m_changes;
+};
