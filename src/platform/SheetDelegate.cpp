@@ -1,7 +1,9 @@
 #include "platform/SheetDelegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
@@ -19,6 +21,24 @@ void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     m_typing = m_startText.has_value();
     line->setText(m_typing ? *m_startText : index.data(Qt::EditRole).toString());
     m_startText.reset();
+}
+
+void SheetDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view || view->currentIndex() != index) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    painter->fillRect(option.rect, option.palette.brush(QPalette::Base)); // over the view's selection fill
+    QStyledItemDelegate::paint(painter, plain, index);
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }
 
 bool SheetDelegate::isForeignKey(const QKeyEvent* event)

@@ -19,6 +19,9 @@ public:
     QWidget* createEditor(
         QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // The current cell is framed, not filled, so its content stays readable.
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Ctrl with D, Q, R, F, W or S: keys another part of the window polls; the grid leaves them alone.
     static bool isForeignKey(const QKeyEvent* event);

@@ -5,6 +5,7 @@
 #include "platform/Workbook.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QUndoStack>
 #include <cmath>
@@ -93,6 +94,12 @@ void SheetView::resizeEvent(QResizeEvent* event)
     placeChildren();
 }
 
+void SheetView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    scrollToActiveCell(); // only now does the grid know how much of the sheet it shows
+}
+
 void SheetView::placeChildren()
 {
     const int tabHeight = m_tabsVisible ? m_tabs->sizeHint().height() : 0;
@@ -115,6 +122,7 @@ void SheetView::rebuildTabs()
     }
     m_tabs->setCurrentIndex(m_workbook->activeIndex() - 1);
     m_rebuildingTabs = false;
+    m_scrollPositions.removeIf([this](auto entry) { return m_workbook->indexOf(entry.key()) == 0; });
 }
 
 void SheetView::showActiveSheet()
@@ -122,11 +130,17 @@ void SheetView::showActiveSheet()
     Worksheet* sheet = m_workbook->activeSheet();
     if (sheet != m_model->sheet()) {
         m_grid->commitOpenEditor(); // typing lands on the sheet it was meant for
+        if (Worksheet* previous = m_model->sheet())
+            m_scrollPositions.insert(previous,
+                QPoint(m_grid->horizontalScrollBar()->value(), m_grid->verticalScrollBar()->value()));
         disconnect(m_geometryConnection);
         m_model->setSheet(sheet);
         m_geometryConnection
             = connect(sheet, &Worksheet::geometryChanged, this, &SheetView::applySheetGeometry);
         applySheetGeometry();
+        const QPoint scrolled = m_scrollPositions.value(sheet);
+        m_grid->horizontalScrollBar()->setValue(scrolled.x());
+        m_grid->verticalScrollBar()->setValue(scrolled.y());
     }
     m_rebuildingTabs = true;
     m_tabs->setCurrentIndex(m_workbook->activeIndex() - 1);
@@ -172,7 +186,13 @@ void SheetView::followActiveCell()
         m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         m_following = false;
     }
-    m_grid->scrollTo(target);
+    scrollToActiveCell();
+}
+
+void SheetView::scrollToActiveCell()
+{
+    if (m_grid->isVisible() && m_grid->currentIndex().isValid())
+        m_grid->scrollTo(m_grid->currentIndex());
 }
 
 void SheetView::onCurrentChanged(const QModelIndex& current)

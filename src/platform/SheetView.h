@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QMetaObject>
+#include <QPoint>
 #include <QWidget>
 #include <vector>
 
@@ -11,6 +13,7 @@ class QUndoStack;
 class SheetGrid;
 class SheetModel;
 class Workbook;
+class Worksheet;
 
 // The grid of a workbook: the active sheet's cells with row and column headers,
 // optional sheet tabs and scroll bars, editing as in any spreadsheet. The view's current
@@ -39,6 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showActiveSheet();
@@ -47,6 +51,7 @@ private:
     void followActiveCell();
     void onCurrentChanged(const QModelIndex& current);
     void placeChildren();
+    void scrollToActiveCell();
 
     Workbook* m_workbook;
     QUndoStack* m_undo;
@@ -59,4 +64,5 @@ private:
     QMetaObject::Connection m_geometryConnection;
     std::vector<int> m_sizedColumns; // sections given a width of their own, to undo on a switch
     std::vector<int> m_sizedRows;
+    QHash<const Worksheet*, QPoint> m_scrollPositions; // each sheet shows where it was left
 };
