@@ -1,5 +1,6 @@
 #include "platform/SheetEditCommand.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,6 +27,18 @@ SheetEditCommand::Changes SheetEditCommand::changesFor(
         }
     }
     return changes;
+}
+
+QPoint SheetEditCommand::firstCell() const
+{
+    if (m_changes.empty())
+        return {};
+    QPoint first(m_changes.front().row, m_changes.front().column);
+    for (const Change& change : m_changes) {
+        first.setX(std::min(first.x(), change.row));
+        first.setY(std::min(first.y(), change.column));
+    }
+    return first;
 }
 
 void SheetEditCommand::redo()

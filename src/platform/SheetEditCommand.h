@@ -2,6 +2,7 @@
 
 #include "platform/Worksheet.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QUndoCommand>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // The changes that writing `after` with its top-left cell at (top, left) makes,
     // cells that already hold the new value left out.
     static Changes changesFor(const Worksheet& sheet, int top, int left, const CellBlock& after);
+
+    Worksheet* sheet() const { return m_sheet; }
+    // The top-left of the changed cells, (0, 0) when there are none.
+    QPoint firstCell() const;
 
     void redo() override;
     void undo() override;

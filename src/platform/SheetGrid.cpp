@@ -81,9 +81,9 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
     } else if (event->matches(QKeySequence::Paste)) {
         pasteAtCurrent();
     } else if (event->matches(QKeySequence::Undo)) {
-        m_undo->undo();
+        replay(true);
     } else if (event->matches(QKeySequence::Redo)) {
-        m_undo->redo();
+        replay(false);
     } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         clearSelectedCells();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -136,6 +136,20 @@ bool SheetGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
         line->end(false);
     }
     return true;
+}
+
+void SheetGrid::replay(bool undo)
+{
+    const int index = undo ? m_undo->index() - 1 : m_undo->index();
+    if (const auto* command = dynamic_cast<const SheetEditCommand*>(m_undo->command(index))) {
+        const QPoint first = command->firstCell();
+        if (command->sheet() && first.x() > 0)
+            emit replaying(command->sheet(), first.x(), first.y());
+    }
+    if (undo)
+        m_undo->undo();
+    else
+        m_undo->redo();
 }
 
 void SheetGrid::commitOpenEditor()

@@ -5,6 +5,7 @@
 class QUndoStack;
 class SheetDelegate;
 class SheetModel;
+class Worksheet;
 
 // The table of a sheet with a spreadsheet's keys: typing or an input method's text replaces
 // the current cell, F2 edits it, Enter and Tab move, Delete empties the selection,
@@ -24,6 +25,13 @@ public:
     void commitOpenEditor();
     // Moves the current cell by whole cells, stopping at the sheet's edges.
     void moveCurrent(int rows, int columns);
+
+    // Undoes or redoes the operator's last change, showing the cells it touches.
+    void replay(bool undo);
+
+signals:
+    // A change about to be undone or redone lies on this sheet, at (row, column).
+    void replaying(Worksheet* sheet, int row, int column);
 
 protected:
     bool event(QEvent* event) override;

@@ -50,6 +50,15 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
             m_workbook->setActiveSheet(index + 1);
     });
 
+    // an undo shows the sheet and the cells it changes, as the operator left them
+    connect(m_grid, &SheetGrid::replaying, this, [this](Worksheet* sheet, int row, int column) {
+        if (const int index = m_workbook->indexOf(sheet)) {
+            m_workbook->setActiveSheet(index);
+            if (sheet->activeRow() != row || sheet->activeColumn() != column)
+                sheet->setActiveCell(row, column);
+        }
+    });
+
     rebuildTabs();
     showActiveSheet();
 }

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -82,6 +83,7 @@ private slots:
     void programSelectMovesTheView();
     void viewFollowsSheetsAndTheirOwnActiveCells();
     void bulkWriteResetsOnceAndKeepsTheCurrentCell();
+    void undoShowsTheSheetAndCellItChanges();
     void viewerKeysAreLeftAlone_data();
     void viewerKeysAreLeftAlone();
     void sizesComeFromTheSheetInPoints();
@@ -298,12 +300,19 @@ void SheetViewTest::viewFollowsSheetsAndTheirOwnActiveCells()
     QCOMPARE(tabs->count(), 3);
     f.book.sheet(2)->setText(7, 2, QStringLiteral("second"));
     f.book.sheet(2)->setActiveCell(7, 2);
+    f.book.select(5000, 3);
+    const int firstSheetScroll = f.grid->verticalScrollBar()->value();
     QSignalSpy moves(&f.book, &Workbook::selectionChanged);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(f.book.activeIndex(), 2);
     QCOMPARE(moves.count(), 1);
     QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(6, 1));
     QCOMPARE(f.grid->currentIndex().data().toString(), QStringLiteral("second"));
+    QCOMPARE(f.grid->verticalScrollBar()->value(), 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(f.grid->verticalScrollBar()->value(), firstSheetScroll); // back where it was left
+    QCOMPARE(f.active(), QPoint(5000, 3));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 
     f.book.rename(3, QStringLiteral("案卷"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("案卷"));
@@ -336,6 +345,26 @@ void SheetViewTest::bulkWriteResetsOnceAndKeepsTheCurrentCell()
     QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(3, 7));
     f.book.select(100001, 1);
     QCOMPARE(f.grid->currentIndex().data().toString(), QStringLiteral("/scan/100001/page.jpg"));
+}
+
+void SheetViewTest::undoShowsTheSheetAndCellItChanges()
+{
+    Fixture f;
+    f.book.select(6, 3);
+    f.type(QStringLiteral("5"));
+    f.key(Qt::Key_Return);
+    f.book.setActiveSheet(2);
+    f.book.select(40, 9);
+    QSignalSpy moves(&f.book, &Workbook::selectionChanged);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.book.activeIndex(), 1);
+    QVERIFY(f.book.sheet(1)->cell(6, 3).isEmpty());
+    QCOMPARE(f.active(), QPoint(6, 3));
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(5, 2));
+    QCOMPARE(moves.count(), 2); // the sheet switch and the move to the cell
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.book.sheet(1)->cell(6, 3), CellValue::number(5));
+    QCOMPARE(moves.count(), 2); // already there: no move
 }
 
 void SheetViewTest::viewerKeysAreLeftAlone_data()
