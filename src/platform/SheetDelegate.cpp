@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTableView>
 
 QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
@@ -23,22 +24,54 @@ void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     m_startText.reset();
 }
 
+namespace {
+// How far a text may run on into empty cells to its right, in cells.
+constexpr int OverflowCells = 64;
+
+// A left-aligned text wider than its cell runs on over the empty cells to its right,
+// as in any spreadsheet; the rectangle it may use.
+QRect overflowRect(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const auto* table = qobject_cast<const QTableView*>(option.widget);
+    const QString text = index.data().toString();
+    if (!table || text.isEmpty() || (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight))
+        return option.rect;
+    const int needed = option.fontMetrics.horizontalAdvance(text) + 8;
+    const int right = table->viewport()->width();
+    QRect rect = option.rect;
+    const QAbstractItemModel* model = index.model();
+    for (int column = index.column() + 1, n = 0;
+         rect.width() < needed && rect.right() < right && column < model->columnCount() && n < OverflowCells;
+         ++column, ++n) {
+        if (!model->index(index.row(), column).data().toString().isEmpty())
+            break;
+        rect.setWidth(rect.width() + table->columnWidth(column));
+    }
+    return rect;
+}
+} // namespace
+
 void SheetDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (!view || view->currentIndex() != index) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+    const bool current = view && view->currentIndex() == index;
     QStyleOptionViewItem plain(option);
-    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    painter->fillRect(option.rect, option.palette.brush(QPalette::Base)); // over the view's selection fill
+    if (current) {
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        painter->fillRect(
+            option.rect, option.palette.brush(QPalette::Base)); // over the view's selection fill
+    }
+    if (!(plain.state & QStyle::State_Selected))
+        plain.rect = overflowRect(option, index);
     QStyledItemDelegate::paint(painter, plain, index);
-    painter->save();
-    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
-    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-    painter->restore();
+    if (current) {
+        // the current cell is framed, not filled, so its content stays readable
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 }
 
 bool SheetDelegate::isForeignKey(const QKeyEvent* event)

@@ -19,7 +19,7 @@ public:
     QWidget* createEditor(
         QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    // The current cell is framed, not filled, so its content stays readable.
+    // Frames the current cell and lets long texts run on over empty neighbours.
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

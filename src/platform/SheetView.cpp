@@ -40,6 +40,10 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { onCurrentChanged(current); });
+    // texts run on over their empty neighbours, so a change or a sideways scroll repaints it all
+    connect(m_model, &QAbstractItemModel::dataChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_grid->viewport(),
+        qOverload<>(&QWidget::update));
     // a reset empties the view's current cell; the sheet still knows it
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetView::followActiveCell);
     connect(m_workbook, &Workbook::selectionChanged, this, &SheetView::followActiveCell);
