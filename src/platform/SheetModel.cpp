@@ -19,7 +19,11 @@ void SheetModel::setSheet(Worksheet* sheet)
     if (m_sheet) {
         connect(m_sheet, &Worksheet::cellsChanged, this, &SheetModel::onCellsChanged);
         connect(m_sheet, &Worksheet::contentReset, this, &SheetModel::onContentReset);
-        connect(m_sheet, &QObject::destroyed, this, [this] { setSheet(nullptr); });
+        connect(m_sheet, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_sheet = nullptr;
+            endResetModel();
+        });
     }
     endResetModel();
 }

@@ -37,6 +37,6 @@ private:
     void onCellsChanged(int top, int left, int bottom, int right);
     void onContentReset();
 
-    QPointer<Worksheet> m_sheet;
+    Worksheet* m_sheet = nullptr; // told of its end through destroyed()
     QPointer<QUndoStack> m_undo;
 };

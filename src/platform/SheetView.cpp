@@ -50,13 +50,13 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
     connect(m_workbook, &Workbook::activeSheetChanged, this, &SheetView::showActiveSheet);
     connect(m_workbook, &Workbook::sheetsChanged, this, &SheetView::rebuildTabs);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        if (!m_rebuildingTabs && index >= 0 && index + 1 != m_workbook->activeIndex())
+        if (m_workbook && !m_rebuildingTabs && index >= 0 && index + 1 != m_workbook->activeIndex())
             m_workbook->setActiveSheet(index + 1);
     });
 
     // an undo shows the sheet and the cells it changes, as the operator left them
     connect(m_grid, &SheetGrid::replaying, this, [this](Worksheet* sheet, int row, int column) {
-        if (const int index = m_workbook->indexOf(sheet)) {
+        if (const int index = m_workbook ? m_workbook->indexOf(sheet) : 0) {
             m_workbook->setActiveSheet(index);
             if (sheet->activeRow() != row || sheet->activeColumn() != column)
                 sheet->setActiveCell(row, column);
@@ -191,7 +191,7 @@ void SheetView::applySheetGeometry()
 void SheetView::followActiveCell()
 {
     Worksheet* sheet = m_model->sheet();
-    if (!sheet || sheet != m_workbook->activeSheet())
+    if (!sheet || !m_workbook || sheet != m_workbook->activeSheet())
         return;
     const QModelIndex target = m_model->index(sheet->activeRow() - 1, sheet->activeColumn() - 1);
     if (m_grid->currentIndex() != target) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Workbook.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -12,7 +15,6 @@ class QTableView;
 class QUndoStack;
 class SheetGrid;
 class SheetModel;
-class Workbook;
 class Worksheet;
 
 // The grid of a workbook: the active sheet's cells with row and column headers,
@@ -53,7 +55,7 @@ private:
     void placeChildren();
     void scrollToActiveCell();
 
-    Workbook* m_workbook;
+    QPointer<Workbook> m_workbook; // a view may outlive the workbook it showed
     QUndoStack* m_undo;
     SheetModel* m_model;
     SheetGrid* m_grid;

@@ -87,6 +87,7 @@ private slots:
     void viewerKeysAreLeftAlone_data();
     void viewerKeysAreLeftAlone();
     void sizesComeFromTheSheetInPoints();
+    void viewOutlivesItsWorkbook();
 };
 
 void SheetViewTest::typingReplacesTheCellAndCommitKeysMove_data()
@@ -416,6 +417,21 @@ void SheetViewTest::sizesComeFromTheSheetInPoints()
     f.book.setActiveSheet(2); // each sheet keeps its own sizes
     QCOMPARE(columns->sectionSize(1), qRound(54 * dpiX / 72));
     QCOMPARE(rows->sectionSize(1), qRound(12.75 * dpiY / 72));
+}
+
+void SheetViewTest::viewOutlivesItsWorkbook()
+{
+    // a window's members (the workbook) end before its child widgets (the view)
+    auto* book = new Workbook;
+    book->activeSheet()->setText(1, 1, QStringLiteral("x"));
+    SheetView view(book);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    delete book;
+    view.grid()->viewport()->repaint();
+    QTest::keyClick(view.grid(), Qt::Key_Down);
+    QTest::keyClick(view.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view.grid()->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(SheetViewTest)
