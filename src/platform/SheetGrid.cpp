@@ -84,7 +84,8 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         replay(true);
     } else if (event->matches(QKeySequence::Redo)) {
         replay(false);
-    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    } else if (event->key() == Qt::Key_Delete
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         clearSelectedCells();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         moveCurrent(event->modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
@@ -92,7 +93,8 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         moveCurrent(0, event->modifiers() & Qt::ShiftModifier ? -1 : 1);
     } else if (event->key() == Qt::Key_Backtab) {
         moveCurrent(0, -1);
-    } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+    } else if (event->key() == Qt::Key_Backspace
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         m_delegate->setStartText(QString());
         edit(currentIndex(), AnyKeyPressed, nullptr);
     } else if (isPrintable(event) && currentIndex().isValid()) {

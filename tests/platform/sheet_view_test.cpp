@@ -134,23 +134,29 @@ void SheetViewTest::typingReplacesTheCellAndCommitKeysMove()
 
 void SheetViewTest::f2EditsTheExistingContent_data()
 {
+    QTest::addColumn<int>("startKey");
     QTest::addColumn<CellValue>("before");
     QTest::addColumn<QString>("added");
     QTest::addColumn<CellValue>("after");
-    QTest::newRow("text is extended") << CellValue::text("abc") << "d" << CellValue::text("abcd");
-    QTest::newRow("number is extended") << CellValue::number(12) << "3" << CellValue::number(123);
-    QTest::newRow("text of digits stays text") << CellValue::text("00123") << "" << CellValue::text("00123");
+    const int f2 = Qt::Key_F2;
+    QTest::newRow("text is extended") << f2 << CellValue::text("abc") << "d" << CellValue::text("abcd");
+    QTest::newRow("number is extended") << f2 << CellValue::number(12) << "3" << CellValue::number(123);
+    QTest::newRow("text of digits stays text")
+        << f2 << CellValue::text("00123") << "" << CellValue::text("00123");
+    QTest::newRow("Backspace starts afresh")
+        << int(Qt::Key_Backspace) << CellValue::text("abc") << "z" << CellValue::text("z");
 }
 
 void SheetViewTest::f2EditsTheExistingContent()
 {
+    QFETCH(int, startKey);
     QFETCH(CellValue, before);
     QFETCH(QString, added);
     QFETCH(CellValue, after);
     Fixture f;
     f.sheet()->setCell(2, 2, before);
     f.book.select(2, 2);
-    f.key(Qt::Key_F2);
+    f.key(startKey);
     QVERIFY(f.editor());
     f.type(added);
     f.key(Qt::Key_Return);
@@ -194,19 +200,23 @@ void SheetViewTest::inputMethodTextStartsAnEdit()
 void SheetViewTest::deleteEmptiesTheSelectionAndUndoBringsItBack_data()
 {
     QTest::addColumn<QRect>("selection"); // columns as x, rows as y
-    QTest::newRow("block") << QRect(QPoint(2, 2), QPoint(3, 3));
-    QTest::newRow("whole column") << QRect(QPoint(2, 1), QPoint(2, Worksheet::MaxRows));
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("block") << QRect(QPoint(2, 2), QPoint(3, 3)) << int(Qt::NoModifier);
+    QTest::newRow("keypad Delete") << QRect(QPoint(1, 4), QPoint(4, 4)) << int(Qt::KeypadModifier);
+    QTest::newRow("whole column") << QRect(QPoint(2, 1), QPoint(2, Worksheet::MaxRows))
+                                  << int(Qt::NoModifier);
 }
 
 void SheetViewTest::deleteEmptiesTheSelectionAndUndoBringsItBack()
 {
     QFETCH(QRect, selection);
+    QFETCH(int, modifiers);
     Fixture f;
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 4; ++c)
             f.sheet()->setText(r, c, QString::number(r * 10 + c));
     f.selectRange(selection.top(), selection.left(), selection.bottom(), selection.right());
-    f.key(Qt::Key_Delete);
+    f.key(Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 4; ++c)
             QCOMPARE(f.sheet()->cell(r, c).isEmpty(), selection.contains(c, r));
