@@ -55,6 +55,11 @@ void SheetEditCommand::apply(bool forward)
 {
     if (!m_sheet)
         return;
+    struct Applying
+    {
+        Applying() { ++s_applying; }
+        ~Applying() { --s_applying; }
+    } applying;
     std::unique_ptr<Worksheet::BulkUpdate> bulk;
     if (m_changes.size() > BulkThreshold)
         bulk = std::make_unique<Worksheet::BulkUpdate>(*m_sheet);

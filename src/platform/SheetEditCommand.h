@@ -31,12 +31,16 @@ public:
     // The top-left of the changed cells, (0, 0) when there are none.
     QPoint firstCell() const;
 
+    // True while a command writes its cells, so that the resets it causes can be told apart.
+    static bool applying() { return s_applying > 0; }
+
     void redo() override;
     void undo() override;
 
 private:
     void apply(bool forward);
 
+    static inline int s_applying = 0;
     QPointer<Worksheet> m_sheet; // a deleted sheet makes the command do nothing
     Changes m_changes;
 };

@@ -1,5 +1,6 @@
 #include "platform/SheetView.h"
 
+#include "platform/SheetEditCommand.h"
 #include "platform/SheetGrid.h"
 #include "platform/SheetModel.h"
 #include "platform/Workbook.h"
@@ -123,6 +124,11 @@ void SheetView::placeChildren()
 
 void SheetView::rebuildTabs()
 {
+    // a program's reshaping of a sheet (clearing, inserting a column, a bulk fill) moves cells
+    // under the operator's history, so that history ends there, as after any program run
+    for (int i = 1; i <= m_workbook->count(); ++i)
+        connect(m_workbook->sheet(i), &Worksheet::contentReset, this, &SheetView::onSheetReset,
+            Qt::UniqueConnection);
     m_rebuildingTabs = true;
     while (m_tabs->count() > m_workbook->count())
         m_tabs->removeTab(m_tabs->count() - 1);
@@ -136,6 +142,12 @@ void SheetView::rebuildTabs()
     m_tabs->setCurrentIndex(m_workbook->activeIndex() - 1);
     m_rebuildingTabs = false;
     m_scrollPositions.removeIf([this](auto entry) { return m_workbook->indexOf(entry.key()) == 0; });
+}
+
+void SheetView::onSheetReset()
+{
+    if (!SheetEditCommand::applying())
+        m_undo->clear();
 }
 
 void SheetView::showActiveSheet()

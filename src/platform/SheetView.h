@@ -53,6 +53,7 @@ private:
     void followActiveCell();
     void onCurrentChanged(const QModelIndex& current);
     void placeChildren();
+    void onSheetReset();
     void scrollToActiveCell();
 
     QPointer<Workbook> m_workbook; // a view may outlive the workbook it showed

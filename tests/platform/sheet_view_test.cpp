@@ -84,6 +84,7 @@ private slots:
     void viewFollowsSheetsAndTheirOwnActiveCells();
     void bulkWriteResetsOnceAndKeepsTheCurrentCell();
     void undoShowsTheSheetAndCellItChanges();
+    void programResetsEndTheUndoHistory();
     void viewerKeysAreLeftAlone_data();
     void viewerKeysAreLeftAlone();
     void sizesComeFromTheSheetInPoints();
@@ -376,6 +377,30 @@ void SheetViewTest::undoShowsTheSheetAndCellItChanges()
     f.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(f.book.sheet(1)->cell(6, 3), CellValue::number(5));
     QCOMPARE(moves.count(), 2); // already there: no move
+}
+
+void SheetViewTest::programResetsEndTheUndoHistory()
+{
+    Fixture f;
+    QString lines;
+    for (int i = 1; i <= 200; ++i)
+        lines += QStringLiteral("/scan/%1.jpg\n").arg(i);
+    QApplication::clipboard()->setText(lines);
+    f.book.select(1, 1);
+    f.key(Qt::Key_V, Qt::ControlModifier); // large enough to reset the views itself
+    QCOMPARE(f.view->undoStack()->count(), 1);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(f.sheet()->cell(200, 1).isEmpty());
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.sheet()->cell(200, 1).toText(), QStringLiteral("/scan/200.jpg"));
+
+    f.book.select(5, 2);
+    f.type(QStringLiteral("5"));
+    f.key(Qt::Key_Return);
+    f.sheet()->insertColumnAtA(); // the typed 5 moves to C5, the path of A5 to B5
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.sheet()->cell(5, 3), CellValue::number(5));
+    QCOMPARE(f.sheet()->cell(5, 2).toText(), QStringLiteral("/scan/5.jpg"));
 }
 
 void SheetViewTest::viewerKeysAreLeftAlone_data()
