@@ -58,11 +58,19 @@ void Form1::buildMenus()
 
 void Form1::connectOwnHandlers()
 {
-    connect(quanbu, &QRadioButton::toggled, this, [this](bool chosen) {
+    // The option group is one stop of the tab order, at its chosen option; the arrow keys
+    // move to the other one and choose it.
+    auto groupStop = [this] {
+        for (QRadioButton* option : { quanbu, bufen })
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    connect(quanbu, &QRadioButton::toggled, this, [this, groupStop](bool chosen) {
+        groupStop();
         if (chosen)
             quanbu_Click();
     });
-    connect(bufen, &QRadioButton::toggled, this, [this](bool chosen) {
+    connect(bufen, &QRadioButton::toggled, this, [this, groupStop](bool chosen) {
+        groupStop();
         if (chosen)
             bufen_Click();
     });
