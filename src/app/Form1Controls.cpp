@@ -158,8 +158,11 @@ void Form1::buildFrame3()
     hang1 = textBox(Frame3, "hang1", QStringLiteral("2"), { 3840, 1200, 735, 285 });
     Label2 = placed(new QLabel(QStringLiteral("终止行："), Frame3), "Label2", { 4560, 1200, 735, 255 });
     hang2 = textBox(Frame3, "hang2", QStringLiteral("100"), { 5280, 1200, 735, 285 });
+    // The row boxes are announced by their labels.
     Label1->setBuddy(hang1);
     Label2->setBuddy(hang2);
+    hang1->setAccessibleName(QString());
+    hang2->setAccessibleName(QString());
 }
 
 void Form1::buildFrame2()

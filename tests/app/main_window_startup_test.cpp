@@ -67,6 +67,7 @@ private slots:
     void controlsStandInTheirContainersAtTheirPlaces();
     void coveredControlsLieBehindTheirCover_data();
     void coveredControlsLieBehindTheirCover();
+    void rangeControlsLieBelowTheirFrame();
     void startUpSetsTheDefaults();
     void entrySheetStartsAtSheet1H4();
     void scratchSheetHasItsOwnSizes();
@@ -204,6 +205,17 @@ void MainWindowStartupTest::coveredControlsLieBehindTheirCover()
     QVERIFY(over->geometry().intersects(under->geometry()));
     QVERIFY2(stackIndex(under) < stackIndex(over), "a later sibling is drawn in front");
     QVERIFY(under->isVisibleTo(m_form.get())); // covered, not hidden: the handlers use it
+}
+
+void MainWindowStartupTest::rangeControlsLieBelowTheirFrame()
+{
+    const Form1& form = *m_form;
+    for (QWidget* control :
+        QList<QWidget*> { form.quanbu, form.bufen, form.Label1, form.hang1, form.Label2, form.hang2 }) {
+        QCOMPARE(control->parentWidget(), form.Frame3);
+        QVERIFY2(control->y() >= form.Frame3->height(), qPrintable(control->objectName()));
+    }
+    QVERIFY(form.Frame3->rect().contains(form.Check1->geometry()));
 }
 
 void MainWindowStartupTest::startUpSetsTheDefaults()
