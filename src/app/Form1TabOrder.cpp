@@ -27,6 +27,10 @@ QWidget* focusTaker(QWidget* control)
 // over by the focus chain itself. A grid is one stop: its cells take Tab while it has the focus.
 void Form1::buildTabOrder()
 {
+    for (SheetView* sheet : { sp2, ssp1 }) {
+        if (!sheet->focusProxy())
+            sheet->setFocusProxy(sheet->grid());
+    }
     const QList<QWidget*> order {
         Command4,
         W1,
@@ -40,7 +44,7 @@ void Form1::buildTabOrder()
         Command6,
         Text3,
         Command10,
-        sp2->grid(),
+        sp2,
         Command9,
         Command7,
         Text5,
@@ -59,7 +63,7 @@ void Form1::buildTabOrder()
         y000,
         X001,
         Y001,
-        ssp1->grid(),
+        ssp1,
         Command8,
         wb1,
         Combo2,
@@ -69,6 +73,12 @@ void Form1::buildTabOrder()
         Textr,
         Check2,
     };
+    // A compound control is moved along the chain together with the part that takes its focus;
+    // the chain only moves controls that accept the focus themselves.
+    for (QWidget* control : order) {
+        if (control->focusProxy() && control->focusPolicy() == Qt::NoFocus)
+            control->setFocusPolicy(Qt::StrongFocus);
+    }
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 

@@ -61,7 +61,9 @@ class MainWindowStartupTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
+    // One window, as start-up leaves it, for the tests that only look; the others make their own.
+    void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void controlsStandInTheirContainersAtTheirPlaces_data();
     void controlsStandInTheirContainersAtTheirPlaces();
@@ -83,14 +85,18 @@ private:
     std::unique_ptr<Form1> m_form;
 };
 
-void MainWindowStartupTest::init()
+void MainWindowStartupTest::initTestCase()
 {
     m_form = std::make_unique<Form1>();
 }
 
-void MainWindowStartupTest::cleanup()
+void MainWindowStartupTest::cleanupTestCase()
 {
     m_form.reset();
+}
+
+void MainWindowStartupTest::cleanup()
+{
     Shell::setOpener(nullptr);
     MessageBoxes::setAnswerer(nullptr);
 }
@@ -296,7 +302,7 @@ void MainWindowStartupTest::windowCoversTheScreen()
 
 void MainWindowStartupTest::rowBoxesFollowTheChosenOption()
 {
-    Form1& form = *m_form;
+    Form1 form;
     form.hang1->setText(QStringLiteral("5"));
     form.bufen->click();
     QVERIFY(form.hang1->isEnabled());
@@ -326,11 +332,12 @@ void MainWindowStartupTest::menuCommandsStandOnTheBar()
 
 void MainWindowStartupTest::codeTableMenuRunsTheEditorProcedure()
 {
-    m_form->daima->trigger(); // nothing wired yet: nothing happens
+    auto form = std::make_unique<Form1>();
+    form->daima->trigger(); // nothing wired yet: nothing happens
     int shown = 0;
-    m_form->procedures.showCodeTable = [&shown] { ++shown; };
-    m_form->daima->trigger();
-    m_form->daima->trigger();
+    form->procedures.showCodeTable = [&shown] { ++shown; };
+    form->daima->trigger();
+    form->daima->trigger();
     QCOMPARE(shown, 2);
 }
 
@@ -343,6 +350,7 @@ void MainWindowStartupTest::visitOpensTheVendorAddressAndReportsNothing_data()
 
 void MainWindowStartupTest::visitOpensTheVendorAddressAndReportsNothing()
 {
+    auto form = std::make_unique<Form1>();
     QFETCH(bool, desktopOpensIt);
     QList<QUrl> opened;
     Shell::setOpener([&](const QUrl& url) {
@@ -354,15 +362,16 @@ void MainWindowStartupTest::visitOpensTheVendorAddressAndReportsNothing()
         ++boxes;
         return MessageBoxes::Answer::Ok;
     });
-    m_form->visit->trigger();
+    form->visit->trigger();
     QCOMPARE(opened, QList<QUrl> { QUrl(QStringLiteral(VELLUMPIX_VENDOR_ADDRESS)) });
     QCOMPARE(boxes, 0);
 }
 
 void MainWindowStartupTest::aboutShowsOneBoxAndANewOneAfterClosing()
 {
-    m_form->about->trigger();
-    Form3* box = m_form->aboutBox();
+    auto form = std::make_unique<Form1>();
+    form->about->trigger();
+    Form3* box = form->aboutBox();
     QVERIFY(box);
     QVERIFY(box->isVisible());
     QVERIFY(!box->parentWidget());
@@ -376,8 +385,8 @@ void MainWindowStartupTest::aboutShowsOneBoxAndANewOneAfterClosing()
     QVERIFY(box->Label1->font().underline());
     QCOMPARE(box->Label1->font().pointSize(), 15);
 
-    m_form->about->trigger();
-    QCOMPARE(m_form->aboutBox(), box);
+    form->about->trigger();
+    QCOMPARE(form->aboutBox(), box);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
                  [](QWidget* w) { return qobject_cast<Form3*>(w) && w->isVisible(); }),
@@ -386,10 +395,10 @@ void MainWindowStartupTest::aboutShowsOneBoxAndANewOneAfterClosing()
     QPointer<Form3> closed(box);
     box->close();
     QTRY_VERIFY(!closed); // closing unloads it
-    QVERIFY(!m_form->aboutBox());
-    m_form->about->trigger();
-    QVERIFY(m_form->aboutBox());
-    QVERIFY(m_form->aboutBox()->isVisible());
+    QVERIFY(!form->aboutBox());
+    form->about->trigger();
+    QVERIFY(form->aboutBox());
+    QVERIFY(form->aboutBox()->isVisible());
 }
 
 QTEST_MAIN(MainWindowStartupTest)
