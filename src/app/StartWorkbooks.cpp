@@ -3,6 +3,9 @@
 #include "platform/SheetView.h"
 #include "platform/Workbook.h"
 
+#include <QScrollBar>
+#include <QTableView>
+
 namespace {
 // A new workbook already holds "Sheet1"; the default widths and heights are the model's own.
 std::unique_ptr<Workbook> threeEmptySheets()
@@ -19,6 +22,10 @@ void showSheetParts(SheetView* view, bool visible)
     view->setSheetTabsVisible(visible);
     view->setHorizontalScrollBarVisible(visible);
     view->setVerticalScrollBarVisible(visible);
+    // A stored workbook opens scrolled to its top left corner, whatever size the view had
+    // while it was being built.
+    view->grid()->horizontalScrollBar()->setValue(0);
+    view->grid()->verticalScrollBar()->setValue(0);
 }
 } // namespace
 

@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -276,6 +278,10 @@ void MainWindowStartupTest::entrySheetStartsAtSheet1H4()
     QCOMPARE(book->sheet(1)->columnWidth(1), 55.5);
     QCOMPARE(book->sheet(1)->columnWidth(2), 54.0);
     QCOMPARE(book->sheet(2)->columnWidth(1), 54.0);
+    // opened at the top left corner, the current cell in view
+    const QTableView* grid = m_form->ssp1->grid();
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
 }
 
 void MainWindowStartupTest::scratchSheetHasItsOwnSizes()
