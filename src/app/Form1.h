@@ -134,4 +134,5 @@ private:
     std::unique_ptr<Workbook> m_scratchBook;
     ProportionalLayout m_layout;
     QPointer<Form3> m_about;
+    bool m_asking = false;
 };

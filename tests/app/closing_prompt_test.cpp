@@ -17,6 +17,7 @@ private slots:
     void init();
     void cleanup();
     void noKeepsEverythingAndTheNextCloseAsksAgain();
+    void closeRequestedWhileAskingWaitsForTheAnswer();
     // Last: a Yes asks the program to end.
     void yesClosesTheWindowAndTheOtherWindowsWithoutAsking();
 
@@ -64,6 +65,21 @@ void ClosingPromptTest::noKeepsEverythingAndTheNextCloseAsksAgain()
     QCOMPARE(form.ssp1->workbook()->activeSheet()->cell(2, 1).toText(), QStringLiteral("/scans/0001.jpg"));
     QVERIFY(!form.Check2->isChecked());
     QCOMPARE(form.Text8->text(), QStringLiteral("/scans/0001.jpg"));
+}
+
+void ClosingPromptTest::closeRequestedWhileAskingWaitsForTheAnswer()
+{
+    bool innerClosed = true;
+    MessageBoxes::setAnswerer([&](const MessageBoxes::Request& request) {
+        m_asked << request;
+        if (m_asked.size() == 1)
+            innerClosed = m_form->close();
+        return MessageBoxes::Answer::No;
+    });
+    QVERIFY(!m_form->close());
+    QVERIFY(!innerClosed);
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY(m_form->isVisible());
 }
 
 void ClosingPromptTest::yesClosesTheWindowAndTheOtherWindowsWithoutAsking()
