@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -69,15 +70,18 @@ void ClosingPromptTest::noKeepsEverythingAndTheNextCloseAsksAgain()
 
 void ClosingPromptTest::closeRequestedWhileAskingWaitsForTheAnswer()
 {
-    bool innerClosed = true;
+    bool innerAccepted = true;
     MessageBoxes::setAnswerer([&](const MessageBoxes::Request& request) {
         m_asked << request;
-        if (m_asked.size() == 1)
-            innerClosed = m_form->close();
+        if (m_asked.size() == 1) {
+            QCloseEvent again;
+            QCoreApplication::sendEvent(m_form.get(), &again);
+            innerAccepted = again.isAccepted();
+        }
         return MessageBoxes::Answer::No;
     });
     QVERIFY(!m_form->close());
-    QVERIFY(!innerClosed);
+    QVERIFY(!innerAccepted);
     QCOMPARE(m_asked.size(), 1);
     QVERIFY(m_form->isVisible());
 }
