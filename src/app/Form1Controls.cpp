@@ -24,6 +24,11 @@ namespace {
 template <typename Control> Control* placed(Control* control, const char* name, const QRectF& twips)
 {
     control->setObjectName(QLatin1String(name));
+    // A control without a caption of its own is announced by its name.
+    const bool captioned = control->inherits("QAbstractButton") || control->inherits("QGroupBox")
+        || control->inherits("QLabel");
+    if (!captioned && control->accessibleName().isEmpty())
+        control->setAccessibleName(QLatin1String(name));
     Twips::place(control, twips);
     return control;
 }

@@ -257,6 +257,10 @@ void MainWindowStartupTest::startUpSetsTheDefaults()
     QCOMPARE(itemTexts(form.Combo1), minutes);
     QCOMPARE(form.Combo1->currentText(), QStringLiteral("3"));
 
+    QCOMPARE(form.Text5->accessibleName(), QStringLiteral("Text5"));
+    QCOMPARE(form.Command1->accessibleName(), QString()); // its caption speaks for it
+    QCOMPARE(form.hang1->accessibleName(), QString()); // announced by "起始行："
+
     QVERIFY(form.Timer2->isActive());
     QCOMPARE(form.Timer2->interval(), 10);
     QVERIFY(form.layoutRecords().designScaleWidth() > 0);
