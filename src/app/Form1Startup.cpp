@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Twips.h"
+#include "platform/ComponentError.h"
 #include "platform/ViewerPane.h"
 
 #include <QCheckBox>
@@ -20,7 +21,11 @@ constexpr double DesignClientHeight = 11235;
 void Form1::Form_Load()
 {
     Check2->setChecked(true);
-    wb1->navigate(QStringLiteral(VELLUMPIX_START_PAGE));
+    try {
+        wb1->navigate(QStringLiteral(VELLUMPIX_START_PAGE));
+    } catch (const ComponentError&) {
+        // a start page that cannot be shown leaves the pane as it is; start-up goes on
+    }
     Text9->setText(QStringLiteral("100"));
     for (int percent = 1; percent <= 300; ++percent)
         Combo2->addItem(QStringLiteral("%1%").arg(percent));
@@ -39,9 +44,10 @@ void Form1::Form_Load()
         Twips::toPixels(DesignClientHeight, m_client->logicalDpiY()));
     m_layout.ResizeInit(m_client);
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(0, 0);
-    resize(screen.size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(0, 0);
+        resize(screen->geometry().size());
+    }
 }
 
 void Form1::quanbu_Click()
