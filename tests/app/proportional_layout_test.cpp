@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 using Fields = std::array<double, 5>;
@@ -33,6 +34,8 @@ class ProportionalLayoutTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void twipsBecomePixelsAtTheScreensDpi_data();
+    void twipsBecomePixelsAtTheScreensDpi();
     void tagFieldsAreReadUpToEachBlank_data();
     void tagFieldsAreReadUpToEachBlank();
     void recordIsTheDesignGeometryEachFollowedByABlank();
@@ -44,6 +47,30 @@ private slots:
     void controlWithoutARecordIsLeftAlone();
     void mainWindowKeepsItsControlsInProportion();
 };
+
+void ProportionalLayoutTest::twipsBecomePixelsAtTheScreensDpi_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("one pixel at 96 dpi") << 15.0 << 96.0 << 1;
+    QTest::newRow("design width") << 18915.0 << 96.0 << 1261;
+    QTest::newRow("an inch at 120 dpi") << 1440.0 << 120.0 << 120;
+    QTest::newRow("an inch at 144 dpi") << 1440.0 << 144.0 << 144;
+    QTest::newRow("half a pixel rounds up") << 7.5 << 96.0 << 1;
+    QTest::newRow("less than half a pixel") << 7.4 << 96.0 << 0;
+    QTest::newRow("negative") << -15.0 << 96.0 << -1;
+    QTest::newRow("not a number") << std::nan("") << 96.0 << 0;
+    QTest::newRow("too large") << 1e300 << 96.0 << QWIDGETSIZE_MAX;
+}
+
+void ProportionalLayoutTest::twipsBecomePixelsAtTheScreensDpi()
+{
+    QFETCH(double, twips);
+    QFETCH(double, dpi);
+    QFETCH(int, pixels);
+    QCOMPARE(Twips::toPixels(twips, dpi), pixels);
+}
 
 void ProportionalLayoutTest::tagFieldsAreReadUpToEachBlank_data()
 {
