@@ -1,4 +1,6 @@
 #include "app/Form1.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SheetView.h"
 
 #include <QApplication>
@@ -120,6 +122,9 @@ private:
 
 void MainWindowTabOrderTest::init()
 {
+    // a pressed command must not wait on a real dialog or message box
+    FileDialogs::setChooser([](const FileDialogs::Request&) { return QStringList(); });
+    MessageBoxes::setAnswerer([](const MessageBoxes::Request&) { return MessageBoxes::Answer::Ok; });
     m_form = std::make_unique<Form1>();
     m_form->show();
     m_form->activateWindow();
