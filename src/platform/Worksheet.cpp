@@ -7,14 +7,13 @@
 Worksheet::Worksheet(const QString& name, QObject* parent)
     : QObject(parent)
     , m_name(name)
-{
-}
+{ }
 
 void Worksheet::checkAddress(int row, int column)
 {
     if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
-        throw ComponentError("cell (" + std::to_string(row) + ", " + std::to_string(column)
-                             + ") lies outside the sheet");
+        throw ComponentError(
+            "cell (" + std::to_string(row) + ", " + std::to_string(column) + ") lies outside the sheet");
 }
 
 CellValue Worksheet::cell(int row, int column) const
@@ -144,16 +143,30 @@ void Worksheet::clearRange(int top, int left, int bottom, int right)
 
 void Worksheet::forEachCell(const std::function<void(int, int, const CellValue&)>& visit) const
 {
-    std::vector<quint64> keys;
-    keys.reserve(m_cells.size());
-    for (const auto& entry : m_cells)
-        keys.push_back(entry.first);
-    // row-major order, as a writer of files expects
-    std::sort(keys.begin(), keys.end(), [](quint64 a, quint64 b) {
-        return rowOf(a) != rowOf(b) ? rowOf(a) < rowOf(b) : columnOf(a) < columnOf(b);
-    });
-    for (quint64 k : keys)
-        visit(rowOf(k), columnOf(k), m_cells.at(k));
+    if (m_cells.empty())
+        return;
+    // Row-major order without sorting every cell: the cells are bucketed by row (each
+    // row's count is known) and only each row is sorted by column. Element pointers
+    // survive rehashing, so no cell is looked up twice.
+    const int firstRow = m_usedRows.begin()->first;
+    const int lastRow = m_usedRows.rbegin()->first;
+    std::vector<int> next(std::size_t(lastRow - firstRow) + 1, 0);
+    int offset = 0;
+    for (const auto& [row, n] : m_usedRows) {
+        next[row - firstRow] = offset;
+        offset += n;
+    }
+    std::vector<std::pair<int, const CellValue*>> cells(m_cells.size());
+    for (const auto& [k, v] : m_cells)
+        cells[next[rowOf(k) - firstRow]++] = { columnOf(k), &v };
+    auto rowStart = cells.begin();
+    for (const auto& [row, n] : m_usedRows) {
+        const auto rowEnd = rowStart + n;
+        std::sort(rowStart, rowEnd, [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = rowStart; it != rowEnd; ++it)
+            visit(row, it->first, *it->second);
+        rowStart = rowEnd;
+    }
 }
 
 void Worksheet::insertColumnAtA()

@@ -3,127 +3,169 @@
 #include "platform/ComponentError.h"
 #include "platform/Workbook.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace {
 
 constexpr qsizetype FlushAt = 1 << 20;
+constexpr qint64 WritebackAt = 8 << 20;
 
+// Builds the UTF-8 text in a plain buffer and hands it to the device a megabyte at a time.
 class Output
 {
 public:
     explicit Output(QIODevice& device)
         : m_device(device)
     {
-        m_buffer.reserve(FlushAt + 4096);
+        m_buffer.resize(FlushAt);
     }
 
     Output& operator<<(const char* text)
     {
-        m_buffer.append(text);
+        const qsizetype n = qsizetype(std::strlen(text));
+        char* p = room(n);
+        std::memcpy(p, text, n);
+        m_used += n;
         return *this;
     }
     Output& operator<<(int value)
     {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_buffer.append(digits, end - digits);
+        char* p = room(16);
+        m_used = std::to_chars(p, p + 16, value).ptr - m_buffer.data();
         return *this;
     }
 
     void number(double value)
     {
-        char digits[32];
+        char* p = room(32);
         // the shortest text that reads back as the same double
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_buffer.append(digits, end - digits);
+        m_used = std::to_chars(p, p + 32, value).ptr - m_buffer.data();
     }
 
-    void escaped(const QString& text, bool attribute) { escape(text, attribute); }
-
-    void maybeFlush()
+    void escaped(const QString& text, bool attribute)
     {
-        if (m_buffer.size() >= FlushAt)
-            flush();
+        const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        // no UTF-16 unit takes more than six bytes ("&quot;")
+        char* p = room(6 * n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = s[i];
+            if (u >= 0x80) {
+                if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                    p = put(p, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
+                    ++i;
+                } else if ((u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFE || u == 0xFFFF) {
+                    p = put(p, 0xFFFD); // half a surrogate pair, or a non-character
+                } else {
+                    p = put(p, u);
+                }
+                continue;
+            }
+            switch (u) {
+            case u'&':
+                p = copy(p, "&amp;");
+                break;
+            case u'<':
+                p = copy(p, "&lt;");
+                break;
+            case u'>':
+                p = copy(p, "&gt;");
+                break;
+            // line breaks as references, or a reader would fold "\r\n" into "\n"
+            case u'\n':
+                p = copy(p, "&#10;");
+                break;
+            case u'\r':
+                p = copy(p, "&#13;");
+                break;
+            case u'"':
+                p = attribute ? copy(p, "&quot;") : copy(p, "\"");
+                break;
+            case u'\t':
+                p = attribute ? copy(p, "&#9;") : copy(p, "\t");
+                break;
+            default:
+                if (u < 0x20)
+                    p = put(p, 0xFFFD); // not allowed anywhere in XML 1.0
+                else
+                    *p++ = char(u);
+            }
+        }
+        m_used = p - m_buffer.data();
     }
 
     void flush()
     {
-        if (m_buffer.isEmpty())
+        if (m_used == 0)
             return;
-        if (m_device.write(m_buffer) != m_buffer.size())
+        if (m_device.write(m_buffer.constData(), m_used) != m_used)
             throw ComponentError("the file cannot be written: " + m_device.errorString().toStdString());
-        m_buffer.clear();
+        m_written += m_used;
+        m_used = 0;
+        if (m_written - m_handedToDisk >= WritebackAt)
+            startWriteback();
     }
 
 private:
-    void put(char32_t c)
+    // Space for n more bytes at the end of the buffer.
+    char* room(qsizetype n)
     {
-        if (c < 0x80) {
-            m_buffer.append(char(c));
-        } else if (c < 0x800) {
-            const char bytes[] = { char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)) };
-            m_buffer.append(bytes, 2);
-        } else if (c < 0x10000) {
-            const char bytes[]
-                = { char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)) };
-            m_buffer.append(bytes, 3);
-        } else {
-            const char bytes[] = { char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)),
-                char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)) };
-            m_buffer.append(bytes, 4);
+        if (m_used + n > m_buffer.size()) {
+            flush();
+            if (n > m_buffer.size())
+                m_buffer.resize(n);
         }
+        return m_buffer.data() + m_used;
     }
 
-    void escape(const QString& text, bool attribute)
+    template <qsizetype N> static char* copy(char* p, const char (&text)[N])
     {
-        const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = s[i];
-            switch (u) {
-            case u'&':
-                m_buffer.append("&amp;");
-                continue;
-            case u'<':
-                m_buffer.append("&lt;");
-                continue;
-            case u'>':
-                m_buffer.append("&gt;");
-                continue;
-            // line breaks as references, or a reader would fold "\r\n" into "\n"
-            case u'\n':
-                m_buffer.append("&#10;");
-                continue;
-            case u'\r':
-                m_buffer.append("&#13;");
-                continue;
-            case u'"':
-                m_buffer.append(attribute ? "&quot;" : "\"");
-                continue;
-            case u'\t':
-                m_buffer.append(attribute ? "&#9;" : "\t");
-                continue;
-            default:
-                break;
-            }
-            if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) {
-                put(0xFFFD); // not allowed anywhere in XML 1.0
-            } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-                put(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
-                ++i;
-            } else if (u >= 0xD800 && u <= 0xDFFF) {
-                put(0xFFFD); // half a surrogate pair
-            } else {
-                put(u);
-            }
+        std::memcpy(p, text, N - 1);
+        return p + N - 1;
+    }
+
+    static char* put(char* p, char32_t c)
+    {
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
         }
+        *p++ = char(0x80 | (c & 0x3F));
+        return p;
+    }
+
+    // Lets the disk take what is written so far while the rest is being made, so the
+    // final sync of a large file finds little left to do.
+    void startWriteback()
+    {
+#ifdef Q_OS_LINUX
+        auto* file = qobject_cast<QFileDevice*>(&m_device);
+        if (file && file->flush() && file->handle() >= 0)
+            ::sync_file_range(
+                file->handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+#endif
+        m_handedToDisk = m_written;
     }
 
     QIODevice& m_device;
     QByteArray m_buffer;
+    qsizetype m_used = 0;
+    qint64 m_written = 0;
+    qint64 m_handedToDisk = 0;
 };
 
 void writeSheet(Output& out, const Worksheet& sheet)
@@ -175,7 +217,6 @@ void writeSheet(Output& out, const Worksheet& sheet)
                 ++nextHeight;
             out << ">";
             openRow = row;
-            out.maybeFlush();
         }
         out << "<Cell";
         if (column != lastColumn + 1)
@@ -194,7 +235,6 @@ void writeSheet(Output& out, const Worksheet& sheet)
         out << "</Row>\n";
     heightRowsBefore(Worksheet::MaxRows + 1);
     out << "</Table>\n</Worksheet>\n";
-    out.maybeFlush();
 }
 
 } // namespace
