@@ -3,14 +3,22 @@
 //   export of a 100 000-row sheet   vs  cp of the exported file
 // Both sides run in this one process run, on the same files.
 
+#include "platform/FileDialogs.h"
+#include "platform/OfficeClient.h"
 #include "platform/Workbook.h"
+#include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"
+#include "workbooks/WorkbookCopyIn.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,8 +43,8 @@ double medianMs(int runs, const std::function<void()>& run)
 bool runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
     return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
@@ -88,6 +96,95 @@ void benchExport(const QString& folder)
     report("export (write, rename into place)", ours, "cp of the exported file", cp, 5.0);
 }
 
+QString soffice()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (found.isEmpty())
+        qFatal("soffice is not installed");
+    return found;
+}
+
+// soffice with a profile of its own, so that no running office takes the job over.
+QStringList officeArguments(const QString& folder, const QStringList& rest)
+{
+    return QStringList { QStringLiteral("-env:UserInstallation=")
+            + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
+        QStringLiteral("--headless") }
+    + rest;
+}
+
+// A 20 000 x 20 catalogue workbook: texts, Chinese texts and numbers.
+QString makeWorkbook(const QString& folder, int rows, int columns)
+{
+    const QString csv = folder + QStringLiteral("/catalogue.csv");
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(csv));
+    QByteArray text;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            if (c > 1)
+                text += ',';
+            switch (c % 4) {
+            case 0:
+                text += QByteArray::number(r * 31 + c);
+                break;
+            case 1:
+                text += "/scan/" + QByteArray::number(r / 50) + "/" + QByteArray::number(r) + ".jpg";
+                break;
+            case 2:
+                text += QStringLiteral("档案%1号").arg(r).toUtf8();
+                break;
+            default:
+                text += QByteArray::number(r + c / 100.0);
+                break;
+            }
+        }
+        text += '\n';
+    }
+    file.write(text);
+    file.close();
+    if (!runTool(soffice(), officeArguments(folder, { "--convert-to", "xlsx", "--outdir", folder, csv })))
+        qFatal("soffice could not make the workbook");
+    return folder + QStringLiteral("/catalogue.xlsx");
+}
+
+void benchCopyIn(const QString& folder)
+{
+    const int rows = 20000, columns = 20;
+    const QString workbook = makeWorkbook(folder, rows, columns);
+    FileDialogs::setChooser([workbook](const FileDialogs::Request&) { return QStringList { workbook }; });
+    OfficeClientLauncher launcher;
+    Form5 wait;
+    Workbook entry;
+    entry.add();
+    entry.add();
+    WorkbookCopyIn::Surroundings around;
+    around.showWaitWindow = [&wait] { wait.showPainted(); };
+    around.hideWaitWindow = [&wait] { wait.hide(); };
+    WorkbookCopyIn copyIn(entry, launcher, around);
+
+    const QString out = folder + QStringLiteral("/csv");
+    QDir().mkpath(out);
+    const QStringList convert = officeArguments(folder, { "--convert-to", "csv", "--outdir", out, workbook });
+    // one warm-up each, so that both find their office profile made
+    copyIn.run();
+    runTool(soffice(), convert);
+
+    const double ours = medianMs(3, [&] { copyIn.run(); });
+    if (entry.sheet(1)->cellCount() != rows * columns)
+        qFatal("the copy-in brought %d cells, not %d", entry.sheet(1)->cellCount(), rows * columns);
+    const double theirs = medianMs(3, [&] {
+        if (!runTool(soffice(), convert))
+            qFatal("soffice --convert-to csv failed");
+    });
+    FileDialogs::setChooser(nullptr);
+    std::printf(
+        "copy-in: %d rows x %d columns, %.1f MB .xlsx\n", rows, columns, QFileInfo(workbook).size() / 1e6);
+    report(
+        "copy-in (dialog choice to filled sheet)", ours, "soffice --headless --convert-to csv", theirs, 1.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +193,10 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         qFatal("no temporary folder");
-    benchExport(folder.path());
+    const QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty() || parts.contains(QStringLiteral("copy-in")))
+        benchCopyIn(folder.path());
+    if (parts.isEmpty() || parts.contains(QStringLiteral("export")))
+        benchExport(folder.path());
     return 0;
 }

@@ -30,7 +30,6 @@ Form5::Form5(QWidget* parent)
 void Form5::showPainted()
 {
     show();
-    raise();
     // Map and paint the window before the caller blocks the event loop; the operator's
     // input is held back so that no other command runs in between.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

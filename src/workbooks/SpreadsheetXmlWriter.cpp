@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qsizetype FlushAt = 1 << 20;
-constexpr qint64 WritebackAt = 8 << 20;
+constexpr qint64 WritebackAt = 2 << 20;
 
 // Builds the UTF-8 text in a plain buffer and hands it to the device a megabyte at a time.
 class Output

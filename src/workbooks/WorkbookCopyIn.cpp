@@ -4,7 +4,7 @@
 #include "platform/OfficeApplication.h"
 #include "platform/Workbook.h"
 #include "workbooks/CopyInReport.h"
-#include "workbooks/OfficeSession.h"
+#include "workbooks/OfficeRun.h"
 #include "workbooks/SheetTransfer.h"
 #include "workbooks/WorkbookChoice.h"
 
@@ -20,21 +20,21 @@ void WorkbookCopyIn::run()
 {
     const QString path = WorkbookChoice::ask(m_around.parent);
     // started also when the dialog was cancelled; quit however the run ends
-    OfficeSession session(m_launcher);
+    OfficeRun office(m_launcher);
     if (m_around.showPath)
         m_around.showPath(path);
 
     if (WorkbookChoice::isChosen(path)) {
-        if (OfficeApplication* app = session.application())
+        if (OfficeApplication* app = office.application())
             copyIn(*app, path);
         else
-            CopyInReport::cannotStart(m_around.parent, session.startError());
+            CopyInReport::cannotStart(m_around.parent, office.startError());
     }
 
     // Closing: each step skipped when it fails.
-    if (OfficeApplication* app = session.application())
+    if (OfficeApplication* app = office.application())
         attempt([app] { app->closeWithoutSaving(); });
-    session.quit();
+    office.quit();
     if (m_around.hideWaitWindow)
         m_around.hideWaitWindow();
     attempt([this] { m_entry.select(2, 1); });

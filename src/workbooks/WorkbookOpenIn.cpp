@@ -4,7 +4,7 @@
 #include "platform/OfficeApplication.h"
 #include "platform/Workbook.h"
 #include "workbooks/CopyInReport.h"
-#include "workbooks/OfficeSession.h"
+#include "workbooks/OfficeRun.h"
 #include "workbooks/SheetTransfer.h"
 #include "workbooks/WorkbookChoice.h"
 
@@ -19,16 +19,16 @@ WorkbookOpenIn::WorkbookOpenIn(Workbook& target, OfficeLauncher& launcher, QWidg
 void WorkbookOpenIn::run()
 {
     const QString path = WorkbookChoice::ask(m_parent);
-    OfficeSession session(m_launcher);
+    OfficeRun office(m_launcher);
     if (WorkbookChoice::isChosen(path)) {
-        if (OfficeApplication* app = session.application())
+        if (OfficeApplication* app = office.application())
             copyIn(*app, path);
         else
-            CopyInReport::cannotStart(m_parent, session.startError());
+            CopyInReport::cannotStart(m_parent, office.startError());
     }
     // quit without closing the workbook first: it was never changed, and the
     // application ends without saving anything
-    session.quit();
+    office.quit();
 }
 
 void WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)

@@ -1,8 +1,8 @@
-#include "workbooks/OfficeSession.h"
+#include "workbooks/OfficeRun.h"
 
 #include "platform/ComponentError.h"
 
-OfficeSession::OfficeSession(OfficeLauncher& launcher)
+OfficeRun::OfficeRun(OfficeLauncher& launcher)
 {
     try {
         m_app = launcher.start();
@@ -13,12 +13,12 @@ OfficeSession::OfficeSession(OfficeLauncher& launcher)
     }
 }
 
-OfficeSession::~OfficeSession()
+OfficeRun::~OfficeRun()
 {
     quit();
 }
 
-void OfficeSession::quit()
+void OfficeRun::quit()
 {
     if (m_app)
         m_app->quit();

@@ -8,13 +8,13 @@
 // The spreadsheet application for one run of a command: started on construction
 // (a failure is kept, not thrown) and quit when the run ends, however it ends, so
 // that no office process stays behind.
-class OfficeSession
+class OfficeRun
 {
 public:
-    explicit OfficeSession(OfficeLauncher& launcher);
-    ~OfficeSession();
-    OfficeSession(const OfficeSession&) = delete;
-    OfficeSession& operator=(const OfficeSession&) = delete;
+    explicit OfficeRun(OfficeLauncher& launcher);
+    ~OfficeRun();
+    OfficeRun(const OfficeRun&) = delete;
+    OfficeRun& operator=(const OfficeRun&) = delete;
 
     // Null when the application could not be started.
     OfficeApplication* application() const { return m_app.get(); }
