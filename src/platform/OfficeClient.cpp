@@ -45,6 +45,8 @@ QString describe(const QByteArray& kind, const QString& detail)
         return QStringLiteral("没有打开的工作簿。");
     if (kind == "nooffice")
         return QStringLiteral("未安装 LibreOffice，无法使用电子表格程序（缺少 %1）。").arg(detail);
+    if (kind == "died")
+        return QStringLiteral("电子表格程序意外退出。");
     if (kind == "start")
         return QStringLiteral("电子表格程序 LibreOffice 无法启动（%1）。").arg(detail);
     return QStringLiteral("电子表格程序出错：%1").arg(detail);
