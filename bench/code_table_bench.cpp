@@ -17,15 +17,16 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& run)
+double timeMs(const std::function<void()>& run)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -53,8 +54,6 @@ int main(int argc, char* argv[])
     OfficeClientOptions options;
     options.profileDir = dir.filePath(QStringLiteral("profile"));
     OfficeClientLauncher launcher(options);
-    loadOnce(launcher, file, 5); // seeds the profile
-    const double ours = medianMs(runs, [&] { loadOnce(launcher, file, 5); });
 
     const QString soffice = QFile::exists(QStringLiteral("/usr/bin/soffice"))
         ? QStringLiteral("/usr/bin/soffice")
@@ -70,8 +69,6 @@ int main(int argc, char* argv[])
         if (!p.waitForFinished(120000) || p.exitCode() != 0)
             qFatal("soffice --convert-to csv failed");
     };
-    anchorRun(); // seeds its profile too
-    const double anchor = medianMs(runs, anchorRun);
 
     // a table of 2 000 pairs, written through the layer itself
     const QString big = dir.filePath(QStringLiteral("big.xls"));
@@ -87,8 +84,21 @@ int main(int argc, char* argv[])
         office->save();
         office->quit();
     }
+
+    // one warm-up each (it also seeds both profiles), then the three in turn, so that
+    // the machine's load falls on all of them alike
+    loadOnce(launcher, file, 5);
+    anchorRun();
     loadOnce(launcher, big, 2001);
-    const double bigLoad = medianMs(runs, [&] { loadOnce(launcher, big, 2001); });
+    std::vector<double> ourTimes, anchorTimes, bigTimes;
+    for (int i = 0; i < runs; ++i) {
+        ourTimes.push_back(timeMs([&] { loadOnce(launcher, file, 5); }));
+        anchorTimes.push_back(timeMs(anchorRun));
+        bigTimes.push_back(timeMs([&] { loadOnce(launcher, big, 2001); }));
+    }
+    const double ours = median(ourTimes);
+    const double anchor = median(anchorTimes);
+    const double bigLoad = median(bigTimes);
 
     std::printf("code table load (start, open, read, quit), median of %d:\n", runs);
     std::printf("  shipped table (4 pairs)        %8.1f ms\n", ours);
