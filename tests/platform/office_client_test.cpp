@@ -92,6 +92,7 @@ private slots:
             QCOMPARE(shipped[0][0], CellValue());
             QCOMPARE(shipped[0][1], CellValue::text("代码"));
             QCOMPARE(shipped[1][1], CellValue::text("k01"));
+            app->unhideAll(2); // accepted by the office: no row or column property is misnamed
             app->writeRange(3, 4, 2, { row });
             // emptying a filled cell through a write
             app->writeRange(2, 5, 2, { { CellValue(), CellValue() } });
