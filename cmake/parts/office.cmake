@@ -71,10 +71,10 @@ add_custom_target(office_uno_headers DEPENDS ${office_stamp})
 file(GLOB office_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/office-helper/*.cpp)
 add_executable(vellumpix-office ${office_helper_sources})
 add_dependencies(vellumpix-office office_uno_headers)
+# the office's own folder alone, in the build tree too (no empty entry meaning "here")
 set_target_properties(vellumpix-office PROPERTIES AUTOMOC OFF
-  BUILD_RPATH ${VELLUMPIX_OFFICE_PROGRAM_DIR}
-  INSTALL_RPATH ${VELLUMPIX_OFFICE_PROGRAM_DIR}
-  SKIP_BUILD_RPATH OFF)
+  BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH ${VELLUMPIX_OFFICE_PROGRAM_DIR})
 target_include_directories(vellumpix-office SYSTEM PRIVATE ${office_gen_dir} ${VELLUMPIX_OFFICE_INCLUDE_DIR})
 target_compile_definitions(vellumpix-office PRIVATE LINUX UNX CPPU_ENV=gcc3
   VELLUMPIX_OFFICE_PROGRAM_DIR="${VELLUMPIX_OFFICE_PROGRAM_DIR}")

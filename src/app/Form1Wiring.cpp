@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/CodeTableWiring.h"
 #include "app/WorkbookWiring.h"
 
 // Each subsystem adds its one call here, connecting its commands to the controls by name,
@@ -6,5 +7,6 @@
 // up when they run.
 void Form1::wireSubsystems()
 {
+    wireCodeTable(*this);
     wireWorkbookCommands(*this);
 }

@@ -16,6 +16,11 @@ CodeTableEditor::~CodeTableEditor()
     unload();
 }
 
+Form4* CodeTableEditor::form() const
+{
+    return m_form;
+}
+
 Form4* CodeTableEditor::load()
 {
     if (m_form)

@@ -20,7 +20,7 @@ public:
     ~CodeTableEditor() override;
 
     bool isLoaded() const { return !m_form.isNull(); }
-    Form4* form() const { return m_form; }
+    Form4* form() const;
 
     // Loads the window hidden when it is not loaded, waiting for the file meanwhile.
     Form4* load();

@@ -45,6 +45,8 @@ QString describe(const QByteArray& kind, const QString& detail)
         return QStringLiteral("没有打开的工作簿。");
     if (kind == "nooffice")
         return QStringLiteral("未安装 LibreOffice，无法使用电子表格程序（缺少 %1）。").arg(detail);
+    if (kind == "died")
+        return QStringLiteral("电子表格程序意外退出。");
     if (kind == "start")
         return QStringLiteral("电子表格程序 LibreOffice 无法启动（%1）。").arg(detail);
     return QStringLiteral("电子表格程序出错：%1").arg(detail);
@@ -66,10 +68,20 @@ OfficeClient::OfficeClient(const OfficeClientOptions& options)
         throw ComponentError(
             QStringLiteral("电子表格程序的辅助程序无法启动：%1").arg(m_process.errorString()).toStdString());
     }
-    const QList<QByteArray> fields = OfficeWire::splitFields(readLine(m_options.startLimitMs));
+    QList<QByteArray> fields;
+    try {
+        fields = OfficeWire::splitFields(readLine(m_options.startLimitMs));
+    } catch (const ComponentError& e) {
+        // most often the office's libraries are missing and the helper cannot even load
+        throw ComponentError(QStringLiteral("电子表格程序 LibreOffice 无法启动（可能没有安装）。%1")
+                                 .arg(QString::fromStdString(e.what()))
+                                 .toStdString());
+    }
     if (fields.value(0) != "ready") {
-        const QString message = describe(fields.value(1), QString::fromUtf8(fields.value(2)));
-        stopHelper(true);
+        const QString message = fields.value(0) == "error"
+            ? describe(fields.value(1), QString::fromUtf8(fields.value(2)))
+            : QStringLiteral("电子表格程序的回答无法理解。");
+        stopHelper(fields.value(0) == "error"); // a helper that said why ends by itself
         throw ComponentError(message.toStdString());
     }
 }

@@ -69,6 +69,30 @@ private slots:
         QCOMPARE(back.usedRange().lastRow(), 4);
     }
 
+    void aReadOnlyFileIsLeftAsItWas()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("read-only.xls"));
+        QVERIFY(QFile::copy(built(QStringLiteral("test.xls")), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        OfficeClientLauncher launcher(options(QStringLiteral("read-only")));
+        Worksheet table(QStringLiteral("Sheet1"));
+        table.setCell(2, 2, t("x"));
+        try {
+            CodeTableFile(launcher, path).save(table);
+            QFAIL("a read-only file was written");
+        } catch (const ComponentError& e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(path), e.what());
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("*.tmp") }, QDir::Files | QDir::Hidden),
+            QStringList());
+    }
+
     void aMissingFileFailsPlainly()
     {
         OfficeClientLauncher launcher(options(QStringLiteral("missing")));

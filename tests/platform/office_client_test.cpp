@@ -92,6 +92,7 @@ private slots:
             QCOMPARE(shipped[0][0], CellValue());
             QCOMPARE(shipped[0][1], CellValue::text("代码"));
             QCOMPARE(shipped[1][1], CellValue::text("k01"));
+            app->unhideAll(2); // accepted by the office: no row or column property is misnamed
             app->writeRange(3, 4, 2, { row });
             // emptying a filled cell through a write
             app->writeRange(2, 5, 2, { { CellValue(), CellValue() } });
@@ -152,12 +153,36 @@ private slots:
         QFile::remove(path + QStringLiteral(".ok.xls"));
     }
 
-    void aMissingHelperFailsAtOnce()
+    void aHelperThatCannotServeFailsPlainly_data()
     {
+        QTest::addColumn<QString>("script"); // empty: no helper at all
+        QTest::newRow("missing") << QString();
+        QTest::newRow("ends at once, as without the office's libraries") << QStringLiteral("exit 127");
+        QTest::newRow("never answers") << QStringLiteral("exec tail -f /dev/null \"$0\" >/dev/null");
+        QTest::newRow("answers nonsense") << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
+    }
+    void aHelperThatCannotServeFailsPlainly()
+    {
+        QFETCH(QString, script);
         OfficeClientOptions o = options();
         o.helperPath = m_dir.filePath(QStringLiteral("nowhere/vellumpix-office"));
+        o.startLimitMs = 1000;
+        if (!script.isEmpty()) {
+            o.helperPath = m_dir.filePath(QStringLiteral("fake-helper"));
+            QFile f(o.helperPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         OfficeClientLauncher launcher(o);
-        QVERIFY_THROWS_EXCEPTION(ComponentError, launcher.start());
+        try {
+            launcher.start();
+            QFAIL("a helper that cannot serve was taken for working");
+        } catch (const ComponentError& e) {
+            QVERIFY(!QString::fromStdString(e.what()).isEmpty());
+        }
+        QVERIFY(noneLeft(o.helperPath)); // the helper does not stay behind either
     }
 
     void aKilledHelperTakesItsOfficeAlongAndFailsTheNextCall()

@@ -384,7 +384,9 @@ void OfficeSession::save()
     std::string filter = documentFilter();
     if (filter.empty())
         filter = filterForExtension(m_path);
-    if (access(m_path.c_str(), W_OK) != 0)
+    struct stat st;
+    // the write bits count for every user, root included
+    if (access(m_path.c_str(), W_OK) != 0 || (stat(m_path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0))
         throw SessionError("readonly", m_path);
     storeAtomically(m_path, filter);
 }

@@ -47,6 +47,7 @@ public:
     void save();
     void saveAs(const std::string& path);
     void closeWithoutSaving();
+    bool officeRunning() { return m_process.running(); }
     // Never throws; no office process stays behind.
     void quit();
 

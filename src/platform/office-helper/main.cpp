@@ -159,7 +159,10 @@ int serve(OfficeSession& session)
         } catch (const SessionError& e) {
             replyError(e.kind, e.what());
         } catch (const css::uno::Exception& e) {
-            replyError("other", OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr());
+            if (!session.officeRunning())
+                replyError("died", "");
+            else
+                replyError("other", OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr());
         } catch (const std::exception& e) {
             replyError("other", e.what());
         }
