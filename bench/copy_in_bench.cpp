@@ -26,18 +26,28 @@
 
 namespace {
 
-// The median of a few runs, in milliseconds.
-double medianMs(int runs, const std::function<void()>& run)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The medians of a few runs of each, in milliseconds, taken in turn so that the
+// machine's load falls on both alike.
+std::pair<double, double> medianMsInTurn(
+    int runs, const std::function<void()>& ours, const std::function<void()>& theirs)
+{
+    std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        ours();
+        a.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        theirs();
+        b.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return { median(a), median(b) };
 }
 
 bool runTool(const QString& program, const QStringList& arguments)
@@ -84,14 +94,18 @@ void benchExport(const QString& folder)
     const QString target = folder + QStringLiteral("/export.xml");
     const QString copy = folder + QStringLiteral("/copy.xml");
     QString reason;
-    const double ours = medianMs(5, [&] {
-        if (!SheetExport::writeFile(book, target, &reason))
-            qFatal("export failed: %s", qPrintable(reason));
-    });
-    const double cp = medianMs(5, [&] {
-        if (!runTool(QStringLiteral("cp"), { target, copy }))
-            qFatal("cp failed");
-    });
+    if (!SheetExport::writeFile(book, target, &reason)) // the file cp copies
+        qFatal("export failed: %s", qPrintable(reason));
+    const auto [ours, cp] = medianMsInTurn(
+        7,
+        [&] {
+            if (!SheetExport::writeFile(book, target, &reason))
+                qFatal("export failed: %s", qPrintable(reason));
+        },
+        [&] {
+            if (!runTool(QStringLiteral("cp"), { target, copy }))
+                qFatal("cp failed");
+        });
     std::printf("export: %d rows x 8 columns, %.1f MB\n", rows, QFileInfo(target).size() / 1e6);
     report("export (write, rename into place)", ours, "cp of the exported file", cp, 5.0);
 }
@@ -171,13 +185,17 @@ void benchCopyIn(const QString& folder)
     copyIn.run();
     runTool(soffice(), convert);
 
-    const double ours = medianMs(3, [&] { copyIn.run(); });
-    if (entry.sheet(1)->cellCount() != rows * columns)
-        qFatal("the copy-in brought %d cells, not %d", entry.sheet(1)->cellCount(), rows * columns);
-    const double theirs = medianMs(3, [&] {
-        if (!runTool(soffice(), convert))
-            qFatal("soffice --convert-to csv failed");
-    });
+    const auto [ours, theirs] = medianMsInTurn(
+        3,
+        [&] {
+            copyIn.run();
+            if (entry.sheet(1)->cellCount() != rows * columns)
+                qFatal("the copy-in brought %d cells, not %d", entry.sheet(1)->cellCount(), rows * columns);
+        },
+        [&] {
+            if (!runTool(soffice(), convert))
+                qFatal("soffice --convert-to csv failed");
+        });
     FileDialogs::setChooser(nullptr);
     std::printf(
         "copy-in: %d rows x %d columns, %.1f MB .xlsx\n", rows, columns, QFileInfo(workbook).size() / 1e6);

@@ -3,6 +3,9 @@
 #include "platform/ComponentError.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 Worksheet::Worksheet(const QString& name, QObject* parent)
     : QObject(parent)
@@ -146,19 +149,35 @@ void Worksheet::forEachCell(const std::function<void(int, int, const CellValue&)
     if (m_cells.empty())
         return;
     // Row-major order without sorting every cell: the cells are bucketed by row (each
-    // row's count is known) and only each row is sorted by column. Element pointers
-    // survive rehashing, so no cell is looked up twice.
+    // row's count is known) and only each row is sorted by column. Walking the hash is
+    // bound by memory latency, so a large sheet walks ranges of its buckets in parallel;
+    // the visitor itself runs on the calling thread only.
     const int firstRow = m_usedRows.begin()->first;
     const int lastRow = m_usedRows.rbegin()->first;
-    std::vector<int> next(std::size_t(lastRow - firstRow) + 1, 0);
+    std::unique_ptr<std::atomic<int>[]> next(new std::atomic<int>[std::size_t(lastRow - firstRow) + 1]);
     int offset = 0;
     for (const auto& [row, n] : m_usedRows) {
-        next[row - firstRow] = offset;
+        next[row - firstRow].store(offset, std::memory_order_relaxed);
         offset += n;
     }
     std::vector<std::pair<int, const CellValue*>> cells(m_cells.size());
-    for (const auto& [k, v] : m_cells)
-        cells[next[rowOf(k) - firstRow]++] = { columnOf(k), &v };
+    auto place = [&](std::size_t fromBucket, std::size_t toBucket) {
+        for (std::size_t b = fromBucket; b < toBucket; ++b)
+            for (auto it = m_cells.begin(b); it != m_cells.end(b); ++it) {
+                const int slot = next[rowOf(it->first) - firstRow].fetch_add(1, std::memory_order_relaxed);
+                cells[slot] = { columnOf(it->first), &it->second };
+            }
+    };
+    const std::size_t buckets = m_cells.bucket_count();
+    const std::size_t workers
+        = m_cells.size() < 65536 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w)
+        threads.emplace_back(place, buckets * w / workers, buckets * (w + 1) / workers);
+    place(0, buckets / workers);
+    for (auto& t : threads)
+        t.join();
+
     auto rowStart = cells.begin();
     for (const auto& [row, n] : m_usedRows) {
         const auto rowEnd = rowStart + n;

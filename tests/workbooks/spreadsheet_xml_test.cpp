@@ -42,12 +42,19 @@ QList<ReadSheet> readBack(const QByteArray& xml, QString* error)
         } else if (tag == u"Column") {
             sheets.last().widths[a.value(Ns, "Index").toInt()] = a.value(Ns, "Width").toDouble();
         } else if (tag == u"Row") {
-            row = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : row + 1;
+            const int next = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : row + 1;
+            if (next <= row) // an application reads rows only forwards
+                in.raiseError(QStringLiteral("row %1 after row %2").arg(next).arg(row));
+            row = next;
             column = 0;
             if (a.hasAttribute(Ns, "Height"))
                 sheets.last().heights[row] = a.value(Ns, "Height").toDouble();
         } else if (tag == u"Cell") {
-            column = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : column + 1;
+            const int next = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : column + 1;
+            if (next <= column)
+                in.raiseError(
+                    QStringLiteral("cell %1 after cell %2 in row %3").arg(next).arg(column).arg(row));
+            column = next;
         } else if (tag == u"Data") {
             const QString type = a.value(Ns, "Type").toString();
             sheets.last().cells[{ row, column }] = { type, in.readElementText() };
@@ -76,6 +83,7 @@ private slots:
     void cellsReadBackAsWritten();
     void everySheetWithItsNameAndSizes();
     void rowsAndCellsAfterGapsKeepTheirPlaces();
+    void largeSheetWrittenInRowOrder();
     void refusingDeviceIsAnError();
 };
 
@@ -195,6 +203,27 @@ void SpreadsheetXmlTest::rowsAndCellsAfterGapsKeepTheirPlaces()
         got[it.key()] = it.value().text;
     QCOMPARE(got, expected);
     QCOMPARE(sheets[0].heights, (QMap<int, double> { { 3, 20 } }));
+}
+
+void SpreadsheetXmlTest::largeSheetWrittenInRowOrder()
+{
+    // enough cells for the walk to be shared among threads, set in a scrambled order
+    Workbook book;
+    Worksheet* sheet = book.sheet(1);
+    const int rows = 400, columns = 200;
+    for (int i = 0; i < rows * columns; ++i) {
+        const int k = int((qint64(i) * 7919) % (rows * columns));
+        const int row = 1 + k / columns * 3, column = 1 + k % columns;
+        sheet->setCell(row, column, CellValue::number(row * 1000 + column));
+    }
+
+    QString error;
+    const QList<ReadSheet> sheets = readBack(written(book), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto& cells = sheets[0].cells;
+    QCOMPARE(cells.size(), rows * columns);
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        QCOMPARE(it.value().text.toInt(), it.key().first * 1000 + it.key().second);
 }
 
 void SpreadsheetXmlTest::refusingDeviceIsAnError()
