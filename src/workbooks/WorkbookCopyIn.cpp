@@ -1,6 +1,7 @@
 #include "workbooks/WorkbookCopyIn.h"
 
 #include "platform/CellClipboard.h"
+#include "platform/MessageBoxes.h"
 #include "platform/OfficeApplication.h"
 #include "platform/Workbook.h"
 #include "workbooks/CopyInReport.h"
@@ -24,11 +25,12 @@ void WorkbookCopyIn::run()
     if (m_around.showPath)
         m_around.showPath(path);
 
+    QString failure;
     if (WorkbookChoice::isChosen(path)) {
         if (OfficeApplication* app = office.application())
-            copyIn(*app, path);
+            failure = copyIn(*app, path);
         else
-            CopyInReport::cannotStart(m_around.parent, office.startError());
+            failure = CopyInReport::cannotStart(office.startError());
     }
 
     // Closing: each step skipped when it fails.
@@ -38,17 +40,19 @@ void WorkbookCopyIn::run()
     if (m_around.hideWaitWindow)
         m_around.hideWaitWindow();
     attempt([this] { m_entry.select(2, 1); });
+    // told once the office has quit, so that none runs on while the message is read
+    if (!failure.isEmpty())
+        MessageBoxes::inform(m_around.parent, failure);
 }
 
-bool WorkbookCopyIn::copyIn(OfficeApplication& app, const QString& path)
+QString WorkbookCopyIn::copyIn(OfficeApplication& app, const QString& path)
 {
     try {
         // trimming from the last, so that the first three remain
         for (int k = m_entry.count(); k >= 4; --k)
             m_entry.remove(k);
     } catch (const std::exception& e) {
-        CopyInReport::cannotChangeSheets(m_around.parent, QString::fromStdString(e.what()));
-        return false;
+        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
     }
     for (int i = 1; i <= m_entry.count(); ++i)
         m_entry.sheet(i)->clear();
@@ -58,22 +62,20 @@ bool WorkbookCopyIn::copyIn(OfficeApplication& app, const QString& path)
         app.open(path);
         sheets = app.worksheetCount();
     } catch (const std::exception& e) {
-        CopyInReport::cannotOpen(m_around.parent, path, QString::fromStdString(e.what()));
-        return false;
+        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
     }
 
     try {
         for (int k = 4; k <= sheets; ++k)
             m_entry.add();
     } catch (const std::exception& e) {
-        CopyInReport::cannotChangeSheets(m_around.parent, QString::fromStdString(e.what()));
-        return false;
+        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
     }
 
     if (m_around.showWaitWindow)
         m_around.showWaitWindow();
     copySheets(app);
-    return true;
+    return {};
 }
 
 void WorkbookCopyIn::copySheets(OfficeApplication& app)

@@ -28,8 +28,9 @@ public:
     void run();
 
 private:
-    // Steps 4.1 to 4.6; false when the run stopped after telling the operator.
-    bool copyIn(OfficeApplication& app, const QString& path);
+    // Trims, clears, opens, adds and copies; what the operator is to be told when it
+    // had to stop, or nothing.
+    QString copyIn(OfficeApplication& app, const QString& path);
     void copySheets(OfficeApplication& app);
 
     Workbook& m_entry;

@@ -1,6 +1,7 @@
 #include "workbooks/WorkbookOpenIn.h"
 
 #include "platform/CellClipboard.h"
+#include "platform/MessageBoxes.h"
 #include "platform/OfficeApplication.h"
 #include "platform/Workbook.h"
 #include "workbooks/CopyInReport.h"
@@ -20,33 +21,34 @@ void WorkbookOpenIn::run()
 {
     const QString path = WorkbookChoice::ask(m_parent);
     OfficeRun office(m_launcher);
+    QString failure;
     if (WorkbookChoice::isChosen(path)) {
         if (OfficeApplication* app = office.application())
-            copyIn(*app, path);
+            failure = copyIn(*app, path);
         else
-            CopyInReport::cannotStart(m_parent, office.startError());
+            failure = CopyInReport::cannotStart(office.startError());
     }
     // quit without closing the workbook first: it was never changed, and the
     // application ends without saving anything
     office.quit();
+    if (!failure.isEmpty())
+        MessageBoxes::inform(m_parent, failure);
 }
 
-void WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)
+QString WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)
 {
     int sheets = 0;
     try {
         app.open(path);
         sheets = app.worksheetCount();
     } catch (const std::exception& e) {
-        CopyInReport::cannotOpen(m_parent, path, QString::fromStdString(e.what()));
-        return;
+        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
     }
     try {
         for (int k = 4; k <= sheets; ++k)
             m_target.add();
     } catch (const std::exception& e) {
-        CopyInReport::cannotChangeSheets(m_parent, QString::fromStdString(e.what()));
-        return;
+        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
     }
 
     const int count = m_target.count(); // read once, as the loop starts
@@ -57,4 +59,5 @@ void WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)
             attempt([&] { CellClipboard::pasteInto(*m_target.sheet(i), 1, 1); });
         attempt([] { CellClipboard::clear(); });
     }
+    return {};
 }

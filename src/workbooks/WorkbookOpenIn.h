@@ -19,7 +19,8 @@ public:
     void run();
 
 private:
-    void copyIn(OfficeApplication& app, const QString& path);
+    // What the operator is to be told when it had to stop, or nothing.
+    QString copyIn(OfficeApplication& app, const QString& path);
 
     Workbook& m_target;
     OfficeLauncher& m_launcher;

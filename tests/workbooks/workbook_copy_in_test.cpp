@@ -54,6 +54,7 @@ bool clipboardIsEmpty()
 struct Run
 {
     QStringList messages;
+    int quitsWhenTold = -1;
     QStringList pathShown;
     int waitShown = 0;
     int waitHidden = 0;
@@ -65,8 +66,9 @@ void copyIn(Workbook& entry, FakeLauncher& launcher, const QString& chosen, Run&
     FileDialogs::setChooser([chosen](const FileDialogs::Request&) {
         return chosen.isEmpty() ? QStringList() : QStringList { chosen };
     });
-    MessageBoxes::setAnswerer([&run](const MessageBoxes::Request& r) {
+    MessageBoxes::setAnswerer([&run, &launcher](const MessageBoxes::Request& r) {
         run.messages << r.text;
+        run.quitsWhenTold = launcher.state.quits;
         return MessageBoxes::Answer::Ok;
     });
     WorkbookCopyIn::Surroundings around;
@@ -297,6 +299,7 @@ void WorkbookCopyInTest::workbookThatWillNotOpenIsReported()
         QVERIFY(entry.sheet(i)->isEmpty());
     QCOMPARE(run.waitShown, 0);
     QCOMPARE(launcher.state.quits, 1);
+    QCOMPARE(run.quitsWhenTold, 1); // no office runs on while the message is read
     QCOMPARE(entry.activeSheet()->activeRow(), 2);
 }
 
