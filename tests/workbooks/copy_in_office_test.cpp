@@ -20,7 +20,7 @@ namespace {
 
 QString dataFile(const QString& name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/") + name;
+    return QStringLiteral(TEST_DATA_DIR "/workbooks/") + name;
 }
 
 QByteArray fingerprint(const QString& path)
@@ -139,7 +139,7 @@ void CopyInOfficeTest::unreadableFileIsReported_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("text under a workbook's name") << dataFile("text-with-xlsx-name.xlsx");
-    QTest::newRow("truncated") << dataFile("truncated.xlsx");
+    QTest::newRow("truncated") << dataFile("catalogue-truncated-at-400-bytes.xlsx");
     QTest::newRow("gone before it was opened") << m_dir.filePath("gone.xlsx");
 }
 
