@@ -1,7 +1,9 @@
 #include "workbooks/Form5.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QWindow>
 
 namespace {
 // Design units: 1440 twips an inch, scaled by the screen's logical dpi.
@@ -30,8 +32,13 @@ Form5::Form5(QWidget* parent)
 void Form5::showPainted()
 {
     show();
-    // Map and paint the window before the caller blocks the event loop; the operator's
+    // The window system maps a new window in its own time: wait briefly until it is on
+    // screen, then paint it, before the caller keeps the event loop busy. The operator's
     // input is held back so that no other command runs in between.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
