@@ -33,8 +33,10 @@ PageToolbar::PageToolbar(QWidget* parent)
 
 void PageToolbar::showPage(int page, int count)
 {
-    m_label->setText(count > 0 ? QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(count)
-                               : QStringLiteral("正在读取…"));
+    if (count > 0)
+        m_label->setText(QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(count));
+    else
+        m_label->setText(count == 0 ? QStringLiteral("正在读取…") : QString());
     m_previous->setEnabled(count > 0 && page > 0);
     m_next->setEnabled(count > 0 && page + 1 < count);
 }

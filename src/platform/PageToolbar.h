@@ -13,7 +13,7 @@ class PageToolbar : public QToolBar
 public:
     explicit PageToolbar(QWidget* parent = nullptr);
 
-    // count 0: the file is still being read.
+    // count 0: the file is still being read; below 0: it cannot be shown.
     void showPage(int page, int count);
 
 signals:

@@ -298,7 +298,8 @@ void ViewerPane::layOutFile()
     const SharedPicture& shown = m_file.decoded ? m_file.decoded : m_file.earlier;
     m_pageSize = fileClientSize().expandedTo(shown && !shown->failed() ? shown->drawnSize : QSize());
     if (m_file.decoded)
-        m_toolbar->showPage(m_file.decoded->page, m_file.decoded->pageCount);
+        m_toolbar->showPage(
+            m_file.decoded->page, m_file.decoded->pageCount > 0 ? m_file.decoded->pageCount : -1);
     updateScrollRange();
 }
 
@@ -327,7 +328,7 @@ void ViewerPane::pictureReady(const QString& key, const SharedPicture& decoded)
         m_page = decoded->page;
         m_pageSize = fileClientSize().expandedTo(decoded->failed() ? QSize() : decoded->drawnSize);
         updateScrollRange();
-        m_toolbar->showPage(decoded->page, decoded->pageCount);
+        m_toolbar->showPage(decoded->page, decoded->pageCount > 0 ? decoded->pageCount : -1);
         changed = true;
     }
     if (changed) {
@@ -377,9 +378,8 @@ QPoint ViewerPane::scrollPosition() const
 
 int ViewerPane::pageCount() const
 {
-    return m_content == Content::File && m_file.decoded && !m_file.decoded->failed()
-        ? m_file.decoded->pageCount
-        : 0;
+    // a page that fails keeps the count, so the operator can go on to the next
+    return m_content == Content::File && m_file.decoded ? m_file.decoded->pageCount : 0;
 }
 
 QString ViewerPane::shownPath() const

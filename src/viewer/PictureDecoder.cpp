@@ -21,11 +21,10 @@ int extent(double v)
     return int(std::min<double>(std::llround(v), HtmlPictureLayout::MaxExtent));
 }
 
-QImageReader* openReader(QImageReader& reader, const QString& path)
+void openReader(QImageReader& reader, const QString& path)
 {
     reader.setFileName(path);
     reader.setDecideFormatFromContent(true);
-    return &reader;
 }
 
 // PDF pages report their size in points; shown at 96 dots to the inch like a page.
@@ -68,13 +67,18 @@ QSize drawnSize(QSize natural, const PictureSizing& sizing)
         return sizing.box;
     if (!natural.isValid() || natural.isEmpty())
         return {};
+    if (!(sizing.factor > 0))
+        return {};
+    // a view of a file keeps at least one pixel however far it is zoomed out
     if (sizing.mode == PictureSizing::Mode::Scale)
-        return QSize(extent(natural.width() * sizing.factor), extent(natural.height() * sizing.factor));
+        return QSize(extent(natural.width() * sizing.factor), extent(natural.height() * sizing.factor))
+            .expandedTo(QSize(1, 1));
     QSize fitted = natural;
     if (natural.width() > sizing.box.width() || natural.height() > sizing.box.height())
         fitted
             = natural.scaled(sizing.box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return QSize(extent(fitted.width() * sizing.factor), extent(fitted.height() * sizing.factor));
+    return QSize(extent(fitted.width() * sizing.factor), extent(fitted.height() * sizing.factor))
+        .expandedTo(QSize(1, 1));
 }
 
 namespace PictureDecoder {
@@ -101,14 +105,19 @@ DecodedPicture decode(const PictureRequest& request)
     if (out.failed())
         return out;
 
-    // The page count comes from a reader of its own: asked after other reads it may say 1.
-    QImageReader counter;
-    openReader(counter, request.path);
-    const int count = counter.imageCount();
-    const QByteArray format = counter.format();
+    QImageReader probe;
+    openReader(probe, request.path);
+    const QByteArray format = probe.format();
     if (format.isEmpty()) {
         out.error = QStringLiteral("文件的内容不是能识别的图片格式。");
         return out;
+    }
+    // The page count comes from a reader of its own: asked after other reads it may say 1.
+    int count = 1;
+    if (format == "tiff" || format == "pdf") {
+        QImageReader counter;
+        openReader(counter, request.path);
+        count = counter.imageCount();
     }
     if (count <= 0 && format == "pdf") {
         out.error = QStringLiteral("PDF 文件无法打开（文件损坏或不是有效的 PDF）。");
