@@ -203,6 +203,7 @@ int main(int argc, char* argv[])
     }
     // Rows passed as fast as they paint: prefetch has no time to finish.
     std::vector<double> rushed;
+    PictureLoader::shared().cache().clear();
     {
         Window window(files);
         window.startUp();

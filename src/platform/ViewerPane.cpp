@@ -44,6 +44,7 @@ void moveBar(QScrollBar* bar, int delta)
 
 ViewerPane::ViewerPane(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_loader(PictureLoader::shared())
     , m_toolbar(new PageToolbar(this))
 {
     PictureDecoder::raiseAllocationLimit();

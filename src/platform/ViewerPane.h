@@ -86,7 +86,7 @@ private:
     void paintMessage(QPainter& painter, const QRect& area, const QString& text);
     void announce();
 
-    PictureLoader m_loader;
+    PictureLoader& m_loader; // shared by every pane of the program
     PageToolbar* m_toolbar;
     Content m_content = Content::Blank;
     QString m_message;

@@ -1,9 +1,11 @@
 #include "viewer/PictureLoader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -65,6 +67,14 @@ PictureLoader::PictureLoader(QObject* parent)
             std::memset(buffer.data(), 1, buffer.size());
             [[maybe_unused]] volatile char touched = buffer.back();
         });
+}
+
+PictureLoader& PictureLoader::shared()
+{
+    static QPointer<PictureLoader> loader;
+    if (!loader)
+        loader = new PictureLoader(QCoreApplication::instance());
+    return *loader;
 }
 
 PictureLoader::~PictureLoader()

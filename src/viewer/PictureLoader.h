@@ -22,6 +22,10 @@ public:
     explicit PictureLoader(QObject* parent = nullptr);
     ~PictureLoader() override;
 
+    // The program's one loader, its cache and workers shared by every pane; it goes
+    // with the application object.
+    static PictureLoader& shared();
+
     struct Ticket
     {
         QString key;
