@@ -519,6 +519,10 @@ void ViewerPane::paintEvent(QPaintEvent*)
             paintMessage(painter,
                 visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin),
                 failureText(m_file.path, m_file.decoded->error));
+        else if (!m_file.decoded && !m_file.earlier)
+            paintMessage(painter,
+                visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin),
+                QStringLiteral("正在读取：%1").arg(m_file.path));
         else
             paintPicture(painter, fileRect(), m_file, visible);
         break;

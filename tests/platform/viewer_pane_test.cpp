@@ -253,6 +253,25 @@ private slots:
         QVERIFY(pane.isComplete());
     }
 
+    void pictureChangedOnDiskIsReadAfresh()
+    {
+        const QString path = m_dir.filePath("rescanned.jpg");
+        QImage before(200, 100, QImage::Format_RGB32);
+        before.fill(Qt::red);
+        QVERIFY(before.save(path, "JPEG", 95));
+        ViewerPane pane;
+        pane.resize(300, 300);
+        pane.show();
+        write(pane, PicturePage::fullPane(path));
+        QTRY_VERIFY(pane.isComplete());
+        QImage after(300, 150, QImage::Format_RGB32);
+        after.fill(Qt::blue);
+        QVERIFY(after.save(path, "JPEG", 95));
+        write(pane, PicturePage::fullPane(path));
+        QTRY_VERIFY(pane.isComplete());
+        QVERIFY(near(colourAt(pane, pane.pictureRects().value(0).center()), Qt::blue));
+    }
+
     void accessibleNameRoleAndDescription()
     {
         ViewerPane pane;
