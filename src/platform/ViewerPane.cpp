@@ -157,7 +157,7 @@ void ViewerPane::prefetchPage(const QString& html)
         const QString path = HtmlPictureLayout::localPath(tags[i].src);
         const QSize size = layout.images[i].content.size();
         if (!path.isEmpty() && !size.isEmpty())
-            m_loader.prefetch({ path, 0, { PictureSizing::Mode::Stretch, size, 1.0 } });
+            m_loader.prefetch({ path, 0, { PictureSizing::Mode::Stretch, devicePixels(size), 1.0 } });
     }
 }
 
@@ -241,6 +241,13 @@ void ViewerPane::setContent(Content content)
     }
 }
 
+QSize ViewerPane::devicePixels(QSize size) const
+{
+    // on a high-density screen a page picture is decoded at the pixels it covers
+    const qreal ratio = devicePixelRatioF();
+    return ratio > 1 ? (QSizeF(size) * ratio).toSize() : size;
+}
+
 QSize ViewerPane::pageClientSize() const
 {
     return viewport()->size() + QSize(0, viewportMargins().top());
@@ -285,7 +292,7 @@ void ViewerPane::layOutPage()
         else if (picture.path.isEmpty())
             picture.problem = QStringLiteral("这个地址不是本地文件；本工具不访问网络。");
         else if (!size.isEmpty())
-            request(picture, { picture.path, 0, { PictureSizing::Mode::Stretch, size, 1.0 } });
+            request(picture, { picture.path, 0, { PictureSizing::Mode::Stretch, devicePixels(size), 1.0 } });
         if (!picture.problem.isEmpty())
             picture.path = m_tags[i].src;
     }

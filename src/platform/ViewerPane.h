@@ -80,6 +80,7 @@ private:
     void pictureReady(const QString& key, const SharedPicture& decoded);
     void updateScrollRange();
     QSize pageClientSize() const;
+    QSize devicePixels(QSize size) const;
     QSize fileClientSize() const;
     PictureRequest fileRequest(const QString& path, int page) const;
     void paintPicture(QPainter& painter, const QRect& target, const Picture& picture, const QRect& visible);

@@ -26,7 +26,7 @@ class ViewerPaneTest : public QObject
     static QColor colourAt(ViewerPane& pane, QPoint onPage)
     {
         const QImage shot = pane.viewport()->grab().toImage();
-        return shot.pixelColor(onPage - pane.scrollPosition());
+        return shot.pixelColor((onPage - pane.scrollPosition()) * shot.devicePixelRatio());
     }
     static bool near(QColor a, QColor b)
     {
