@@ -73,6 +73,7 @@ private:
         SharedPicture earlier; // drawn scaled while the new size decodes
     };
 
+    static QString failureText(const QString& path, const QString& reason);
     void setContent(Content content);
     void layOutPage();
     void layOutFile();
