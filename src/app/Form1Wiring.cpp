@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/CodeTableWiring.h"
 #include "app/PictureWiring.h"
+#include "app/ViewerWiring.h"
 #include "app/WorkbookWiring.h"
 
 // Each subsystem adds its one call here, connecting its commands to the controls by name,
@@ -11,4 +12,5 @@ void Form1::wireSubsystems()
     wireCodeTable(*this);
     wireWorkbookCommands(*this);
     wirePictureCommands(*this);
+    wireViewer(*this);
 }

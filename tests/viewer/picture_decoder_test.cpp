@@ -1,0 +1,158 @@
+#include "viewer/PictureDecoder.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString data(const char* name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/viewer/") + QLatin1String(name);
+}
+PictureRequest fit(const QString& path, int page = 0)
+{
+    return { path, page, { PictureSizing::Mode::Fit, QSize(400, 300), 1.0 } };
+}
+} // namespace
+
+class PictureDecoderTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        PictureDecoder::raiseAllocationLimit();
+        QVERIFY(QImageReader::allocationLimit() >= 1024);
+        QImage photo(1200, 900, QImage::Format_RGB32);
+        photo.fill(QColor(20, 120, 220));
+        QVERIFY(photo.save(m_dir.filePath("scan-1200x900.jpg"), "JPEG", 85));
+        QVERIFY(photo.save(m_dir.filePath("scan-1200x900.png"), "PNG"));
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(Qt::green);
+        QVERIFY(small.save(m_dir.filePath("png-with-jpg-extension.jpg"), "PNG"));
+    }
+
+    void badFilesSayWhy_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << data("no-such-file.jpg") << 0 << "找不到这个文件";
+        QTest::newRow("folder") << QStringLiteral(TEST_DATA_DIR "/viewer") << 0 << "文件夹";
+        QTest::newRow("zero bytes") << data("zero-bytes.jpg") << 0 << "0 字节";
+        QTest::newRow("text with a picture name")
+            << data("text-with-jpg-extension.jpg") << 0 << "不是能识别的图片格式";
+        QTest::newRow("header claims 60000 x 60000")
+            << data("header-claims-60000x60000.png") << 0 << "60000 × 60000";
+        QTest::newRow("pdf that fails to open") << data("fails-to-open.pdf") << 0 << "PDF 文件无法打开";
+        QTest::newRow("broken tiff page") << data("second-page-broken.tif") << 1 << "第 2 页";
+    }
+    void badFilesSayWhy()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, page);
+        QFETCH(QString, reason);
+        const DecodedPicture picture = PictureDecoder::decode(fit(path, page));
+        QVERIFY2(picture.error.contains(reason), qPrintable(picture.error));
+        QVERIFY(picture.image.isNull());
+    }
+
+    void pagesAndContent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("tiff page 1") << data("three-pages-red-green-blue.tif") << 0 << 3 << QColor(Qt::red);
+        QTest::newRow("tiff page 3") << data("three-pages-red-green-blue.tif") << 2 << 3 << QColor(Qt::blue);
+        QTest::newRow("tiff page past the end shows the last")
+            << data("three-pages-red-green-blue.tif") << 7 << 3 << QColor(Qt::blue);
+        QTest::newRow("tiff after a broken page")
+            << data("second-page-broken.tif") << 2 << 3 << QColor(Qt::blue);
+        QTest::newRow("pdf page 1") << data("two-pages-red-blue.pdf") << 0 << 2 << QColor(Qt::red);
+        QTest::newRow("pdf page 2") << data("two-pages-red-blue.pdf") << 1 << 2 << QColor(Qt::blue);
+        QTest::newRow("png named .jpg, read by content")
+            << m_dir.filePath("png-with-jpg-extension.jpg") << 0 << 1 << QColor(Qt::green);
+    }
+    void pagesAndContent()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, page);
+        QFETCH(int, pageCount);
+        QFETCH(QColor, colour);
+        const DecodedPicture picture = PictureDecoder::decode(fit(path, page));
+        QVERIFY2(!picture.failed(), qPrintable(picture.error));
+        QCOMPARE(picture.pageCount, pageCount);
+        const QColor centre = picture.image.pixelColor(picture.image.width() / 2, picture.image.height() / 2);
+        QCOMPARE(centre.rgb(), colour.rgb());
+    }
+
+    void truncatedJpegShowsWhatDecodes()
+    {
+        const DecodedPicture picture = PictureDecoder::decode(fit(data("truncated-at-half.jpg")));
+        QVERIFY(!picture.failed());
+        QCOMPARE(picture.naturalSize, QSize(200, 150));
+        // the top of the gradient is there
+        QVERIFY(qGray(picture.image.pixel(100, 2)) > 200);
+    }
+
+    void decodesAtTheDrawnSize_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<QSize>("decoded");
+        using M = PictureSizing::Mode;
+        QTest::newRow("jpeg stretched smaller") << "scan-1200x900.jpg" << int(M::Stretch) << QSize(300, 200)
+                                                << 1.0 << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("png stretched smaller") << "scan-1200x900.png" << int(M::Stretch) << QSize(300, 200)
+                                               << 1.0 << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("zoomed past its size decodes it whole")
+            << "scan-1200x900.jpg" << int(M::Stretch) << QSize(2400, 1000) << 1.0 << QSize(2400, 1000)
+            << QSize(1200, 900);
+        QTest::newRow("larger in one direction only")
+            << "scan-1200x900.jpg" << int(M::Stretch) << QSize(2400, 450) << 1.0 << QSize(2400, 450)
+            << QSize(1200, 450);
+        QTest::newRow("fit keeps the shape") << "scan-1200x900.jpg" << int(M::Fit) << QSize(600, 600) << 1.0
+                                             << QSize(600, 450) << QSize(600, 450);
+        QTest::newRow("fit times 2") << "scan-1200x900.jpg" << int(M::Fit) << QSize(600, 600) << 2.0
+                                     << QSize(1200, 900) << QSize(1200, 900);
+        QTest::newRow("small picture is not enlarged to fit")
+            << "scan-1200x900.jpg" << int(M::Fit) << QSize(4000, 4000) << 1.0 << QSize(1200, 900)
+            << QSize(1200, 900);
+        QTest::newRow("half its size")
+            << "scan-1200x900.jpg" << int(M::Scale) << QSize() << 0.5 << QSize(600, 450) << QSize(600, 450);
+        QTest::newRow("zero size decodes nothing")
+            << "scan-1200x900.jpg" << int(M::Stretch) << QSize(0, 0) << 1.0 << QSize(0, 0) << QSize(0, 0);
+    }
+    void decodesAtTheDrawnSize()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, mode);
+        QFETCH(QSize, box);
+        QFETCH(double, factor);
+        QFETCH(QSize, drawn);
+        QFETCH(QSize, decoded);
+        const DecodedPicture picture
+            = PictureDecoder::decode({ m_dir.filePath(file), 0, { PictureSizing::Mode(mode), box, factor } });
+        QVERIFY2(!picture.failed(), qPrintable(picture.error));
+        QCOMPARE(picture.naturalSize, QSize(1200, 900));
+        QCOMPARE(picture.drawnSize, drawn);
+        QCOMPARE(picture.image.isNull() ? QSize(0, 0) : picture.image.size(), decoded);
+    }
+
+    void pdfRendersAtTheDrawnSize()
+    {
+        const DecodedPicture picture = PictureDecoder::decode(
+            { data("two-pages-red-blue.pdf"), 0, { PictureSizing::Mode::Stretch, QSize(800, 400), 1.0 } });
+        QVERIFY(!picture.failed());
+        QCOMPARE(picture.image.size(), QSize(800, 400));
+    }
+};
+
+QTEST_MAIN(PictureDecoderTest)
+#include "picture_decoder_test.moc"
