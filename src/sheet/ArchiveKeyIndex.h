@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 // The archive key index: one text of records, one for each scanned row of a catalogue
 // sheet, the first of them for row firstRow(). A record is 10 characters as long as the
@@ -19,8 +20,8 @@ public:
 
     // Empties the index for a scan that begins at the given row.
     void restart(int firstRow);
-    void clear() { m_text.clear(); }
-    void append(const QString& record) { m_text += record; }
+    void clear();
+    void append(const QString& record);
     void reserve(qsizetype characters) { m_text.reserve(characters); }
 
     const QString& text() const { return m_text; }
@@ -32,6 +33,22 @@ public:
     int rowOf(QStringView key) const;
 
 private:
+    // Every window of one length of the text, by hash and then by position, so that a
+    // fill of many documents does not search the whole text once for each of them.
+    struct Window
+    {
+        quint64 hash;
+        qsizetype position;
+    };
+    struct WindowTable
+    {
+        qsizetype length;
+        std::vector<Window> windows;
+    };
+    qsizetype firstPosition(QStringView key) const;
+    const WindowTable* windowTable(qsizetype length) const;
+
     QString m_text;
     int m_firstRow = 2;
+    mutable std::vector<WindowTable> m_tables;
 };

@@ -50,9 +50,17 @@ void ArchivePlacement::setClock(Clock clock)
     m_clock = std::move(clock);
 }
 
-QString ArchivePlacement::stamp() const
+QString ArchivePlacement::stamp()
 {
-    return QStringLiteral("kk") + generalDateText(m_clock ? m_clock() : QDateTime::currentDateTime());
+    if (m_clock)
+        return QStringLiteral("kk") + generalDateText(m_clock());
+    // reading the clock in local time asks the system for its time zone each time
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != m_stampSecond) {
+        m_stampSecond = second;
+        m_stamp = QStringLiteral("kk") + generalDateText(QDateTime::fromSecsSinceEpoch(second));
+    }
+    return m_stamp;
 }
 
 void ArchivePlacement::place(Workbook& entrySheet, Worksheet& scratch, const PictureEntries& pictures,

@@ -43,8 +43,11 @@ public:
     QString importSheet() const { return m_importSheet; }
 
 private:
-    QString stamp() const;
+    QString stamp();
 
     Clock m_clock;
     QString m_importSheet;
+    // the stamp shows whole seconds, so one text serves every document of the same second
+    qint64 m_stampSecond = -1;
+    QString m_stamp;
 };

@@ -57,6 +57,7 @@ private slots:
     void unusableRowBoxesChangeNothing();
     void keyBelongsToRowOfItsPosition_data();
     void keyBelongsToRowOfItsPosition();
+    void lookupFindsTheFirstOccurrenceOfAnyKey();
 };
 
 void ArchiveKeyIndexTest::recordOfOneRow_data()
@@ -292,6 +293,37 @@ void ArchiveKeyIndexTest::keyBelongsToRowOfItsPosition()
     built.restart(firstRow);
     built.append(index);
     QCOMPARE(built.rowOf(key), row);
+}
+
+// The lookup keeps tables of the index's windows; whatever the key's length, it must find
+// what a plain search of the whole text finds.
+void ArchiveKeyIndexTest::lookupFindsTheFirstOccurrenceOfAnyKey()
+{
+    ArchiveKeyIndex index;
+    index.restart(3);
+    QString text;
+    for (int row = 0; row < 300; ++row) {
+        const QString record = row % 7 == 0
+            ? ArchiveKeyIndex::volumeRecord(CellValue::number(row % 40))
+            : ArchiveKeyIndex::itemRecord(CellValue::number(row % 23), CellValue::number(row % 11));
+        index.append(record);
+        text += record;
+    }
+    index.append(QStringLiteral("/卷内123456789/"));
+    text += QStringLiteral("/卷内123456789/");
+    QCOMPARE(index.text(), text);
+    for (qsizetype length = 1; length <= 14; ++length) {
+        for (qsizetype start = 0; start + length <= text.size(); start += 13) {
+            const QString key = text.mid(start, length);
+            const qsizetype p = text.indexOf(key) + 1;
+            QCOMPARE(index.rowOf(key), int(3 + p / 10));
+        }
+        const QString absent = QString(length, QLatin1Char('9')) + QLatin1Char('x');
+        QCOMPARE(index.rowOf(absent), 0);
+    }
+    // appending after a lookup is seen by the next lookup
+    index.append(QStringLiteral("////77777/"));
+    QCOMPARE(index.rowOf(QStringLiteral("77777")), int(3 + (text.size() + 5) / 10));
 }
 
 QTEST_MAIN(ArchiveKeyIndexTest)
