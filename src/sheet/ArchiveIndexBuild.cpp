@@ -58,7 +58,7 @@ bool buildArchiveKeyIndex(Workbook& entrySheet, int pictureCount, const ArchiveR
 
     Worksheet& sheet = *entrySheet.activeSheet();
     try {
-        Worksheet::BulkUpdate bulk(sheet);
+        // the build writes only the preparation; the views hear of each column as it goes in
         const QString name = sheet.name();
         const bool prepared = pictureCount >= 1 && sheet.cell(1, 1).toText().contains(Marker);
         if (!prepared) {
