@@ -1,14 +1,17 @@
 #include "app/Startup.h"
 
+#include "app/Assets.h"
+#include "app/Form1.h"
+
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
 
 int runTabulyn(QApplication& app)
 {
+    loadAssets();
     QApplication::setApplicationName(QStringLiteral("Tabulyn"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumpix.svg")));
-    QLabel placeholder(QStringLiteral("Tabulyn"));
-    placeholder.show();
+    Form1 form; // its load runs here, before the window is first shown
+    form.showMaximized();
     return app.exec();
 }

@@ -1,19 +1,230 @@
 #include "platform/SheetView.h"
 
+#include "platform/SheetEditCommand.h"
+#include "platform/SheetGrid.h"
+#include "platform/SheetModel.h"
 #include "platform/Workbook.h"
 
-#include <QTableView>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QUndoStack>
+#include <cmath>
 
-// Placeholder until the grid lands: an empty table view.
 SheetView::SheetView(Workbook* workbook, QWidget* parent)
     : QWidget(parent)
     , m_workbook(workbook)
-    , m_grid(new QTableView(this))
+    , m_undo(new QUndoStack(this))
+    , m_model(new SheetModel(this))
+    , m_grid(new SheetGrid(m_model, m_undo, this))
+    , m_tabs(new QTabBar(this))
 {
+    setAccessibleName(QStringLiteral("工作表"));
+    m_grid->setAccessibleName(QStringLiteral("单元格"));
+    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
+    m_tabs->setAccessibleName(QStringLiteral("工作表标签"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_model->setUndoStack(m_undo);
+    setFocusProxy(m_grid);
+
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(11);
+    m_grid->setFont(font);
+    for (QHeaderView* header : { m_grid->horizontalHeader(), m_grid->verticalHeader() }) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+    }
+    setHorizontalScrollBarVisible(true);
+    setVerticalScrollBarVisible(true);
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { onCurrentChanged(current); });
+    // texts run on over their empty neighbours, so a change or a sideways scroll repaints it all
+    connect(m_model, &QAbstractItemModel::dataChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_grid->viewport(),
+        qOverload<>(&QWidget::update));
+    // a reset empties the view's current cell; the sheet still knows it
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetView::followActiveCell);
+    connect(m_workbook, &Workbook::selectionChanged, this, &SheetView::followActiveCell);
+    connect(m_workbook, &Workbook::activeSheetChanged, this, &SheetView::showActiveSheet);
+    connect(m_workbook, &Workbook::sheetsChanged, this, &SheetView::rebuildTabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_workbook && !m_rebuildingTabs && index >= 0 && index + 1 != m_workbook->activeIndex())
+            m_workbook->setActiveSheet(index + 1);
+    });
+
+    // an undo shows the sheet and the cells it changes, as the operator left them
+    connect(m_grid, &SheetGrid::replaying, this, [this](Worksheet* sheet, int row, int column) {
+        if (const int index = m_workbook ? m_workbook->indexOf(sheet) : 0) {
+            m_workbook->setActiveSheet(index);
+            if (sheet->activeRow() != row || sheet->activeColumn() != column)
+                sheet->setActiveCell(row, column);
+        }
+    });
+
+    rebuildTabs();
+    showActiveSheet();
 }
 
 SheetView::~SheetView() = default;
 
-void SheetView::setSheetTabsVisible(bool) { }
-void SheetView::setHorizontalScrollBarVisible(bool) { }
-void SheetView::setVerticalScrollBarVisible(bool) { }
+QTableView* SheetView::grid() const
+{
+    return m_grid;
+}
+
+void SheetView::setSheetTabsVisible(bool visible)
+{
+    m_tabsVisible = visible;
+    m_tabs->setVisible(visible);
+    placeChildren();
+}
+
+void SheetView::setHorizontalScrollBarVisible(bool visible)
+{
+    m_grid->setHorizontalScrollBarPolicy(visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void SheetView::setVerticalScrollBarVisible(bool visible)
+{
+    m_grid->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+int SheetView::horizontalPixels(double points) const
+{
+    return std::max(0, int(std::lround(points * logicalDpiX() / 72.0)));
+}
+
+int SheetView::verticalPixels(double points) const
+{
+    return std::max(0, int(std::lround(points * logicalDpiY() / 72.0)));
+}
+
+void SheetView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void SheetView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    scrollToActiveCell(); // only now does the grid know how much of the sheet it shows
+}
+
+void SheetView::placeChildren()
+{
+    const int tabHeight = m_tabsVisible ? m_tabs->sizeHint().height() : 0;
+    m_grid->setGeometry(0, 0, width(), std::max(0, height() - tabHeight));
+    if (m_tabsVisible)
+        m_tabs->setGeometry(0, height() - tabHeight, width(), tabHeight);
+}
+
+void SheetView::rebuildTabs()
+{
+    // a program's reshaping of a sheet (clearing, inserting a column, a bulk fill) moves cells
+    // under the operator's history, so that history ends there, as after any program run
+    for (int i = 1; i <= m_workbook->count(); ++i)
+        connect(m_workbook->sheet(i), &Worksheet::contentReset, this, &SheetView::onSheetReset,
+            Qt::UniqueConnection);
+    m_rebuildingTabs = true;
+    while (m_tabs->count() > m_workbook->count())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (int i = 1; i <= m_workbook->count(); ++i) {
+        const QString name = m_workbook->sheet(i)->name();
+        if (i > m_tabs->count())
+            m_tabs->addTab(name);
+        else
+            m_tabs->setTabText(i - 1, name);
+    }
+    m_tabs->setCurrentIndex(m_workbook->activeIndex() - 1);
+    m_rebuildingTabs = false;
+    m_scrollPositions.removeIf([this](auto entry) { return m_workbook->indexOf(entry.key()) == 0; });
+}
+
+void SheetView::onSheetReset()
+{
+    if (!SheetEditCommand::applying())
+        m_undo->clear();
+}
+
+void SheetView::showActiveSheet()
+{
+    Worksheet* sheet = m_workbook->activeSheet();
+    if (sheet != m_model->sheet()) {
+        m_grid->commitOpenEditor(); // typing lands on the sheet it was meant for
+        if (Worksheet* previous = m_model->sheet())
+            m_scrollPositions.insert(previous,
+                QPoint(m_grid->horizontalScrollBar()->value(), m_grid->verticalScrollBar()->value()));
+        disconnect(m_geometryConnection);
+        m_model->setSheet(sheet);
+        m_geometryConnection
+            = connect(sheet, &Worksheet::geometryChanged, this, &SheetView::applySheetGeometry);
+        applySheetGeometry();
+        const QPoint scrolled = m_scrollPositions.value(sheet);
+        m_grid->horizontalScrollBar()->setValue(scrolled.x());
+        m_grid->verticalScrollBar()->setValue(scrolled.y());
+    }
+    m_rebuildingTabs = true;
+    m_tabs->setCurrentIndex(m_workbook->activeIndex() - 1);
+    m_rebuildingTabs = false;
+    followActiveCell();
+}
+
+void SheetView::applySheetGeometry()
+{
+    Worksheet* sheet = m_model->sheet();
+    if (!sheet)
+        return;
+    QHeaderView* columns = m_grid->horizontalHeader();
+    QHeaderView* rows = m_grid->verticalHeader();
+    const int columnWidth = horizontalPixels(sheet->defaultColumnWidth());
+    const int rowHeight = verticalPixels(sheet->defaultRowHeight());
+    columns->setDefaultSectionSize(columnWidth);
+    rows->setDefaultSectionSize(rowHeight);
+    for (int c : m_sizedColumns)
+        columns->resizeSection(c - 1, columnWidth);
+    for (int r : m_sizedRows)
+        rows->resizeSection(r - 1, rowHeight);
+    m_sizedColumns.clear();
+    m_sizedRows.clear();
+    for (const auto& [column, points] : sheet->columnWidths()) {
+        columns->resizeSection(column - 1, horizontalPixels(points));
+        m_sizedColumns.push_back(column);
+    }
+    for (const auto& [row, points] : sheet->rowHeights()) {
+        rows->resizeSection(row - 1, verticalPixels(points));
+        m_sizedRows.push_back(row);
+    }
+}
+
+void SheetView::followActiveCell()
+{
+    Worksheet* sheet = m_model->sheet();
+    if (!sheet || !m_workbook || sheet != m_workbook->activeSheet())
+        return;
+    const QModelIndex target = m_model->index(sheet->activeRow() - 1, sheet->activeColumn() - 1);
+    if (m_grid->currentIndex() != target) {
+        m_following = true;
+        m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        m_following = false;
+    }
+    scrollToActiveCell();
+}
+
+void SheetView::scrollToActiveCell()
+{
+    if (m_grid->isVisible() && m_grid->currentIndex().isValid())
+        m_grid->scrollTo(m_grid->currentIndex());
+}
+
+void SheetView::onCurrentChanged(const QModelIndex& current)
+{
+    Worksheet* sheet = m_model->sheet();
+    if (m_following || !current.isValid() || !sheet)
+        return;
+    if (sheet->activeRow() != current.row() + 1 || sheet->activeColumn() != current.column() + 1)
+        sheet->setActiveCell(current.row() + 1, current.column() + 1);
+}

@@ -1,12 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/Workbook.h"
 
+#include <QHash>
+#include <QMetaObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class QModelIndex;
+class QTabBar;
 class QTableView;
-class Workbook;
+class QUndoStack;
+class SheetGrid;
+class SheetModel;
+class Worksheet;
 
 // The grid of a workbook: the active sheet's cells with row and column headers,
-// optional sheet tabs and scroll bars, editing as in any spreadsheet.
+// optional sheet tabs and scroll bars, editing as in any spreadsheet. The view's current
+// cell and the active sheet's active cell follow each other.
 class SheetView : public QWidget
 {
     Q_OBJECT
@@ -15,13 +28,44 @@ public:
     ~SheetView() override;
 
     Workbook* workbook() const { return m_workbook; }
-    QTableView* grid() const { return m_grid; }
+    QTableView* grid() const;
+    SheetModel* model() const { return m_model; }
+    QTabBar* sheetTabs() const { return m_tabs; }
+    // The operator's edits, deletes and pastes; program writes are not on it.
+    QUndoStack* undoStack() const { return m_undo; }
 
     void setSheetTabsVisible(bool visible);
     void setHorizontalScrollBarVisible(bool visible);
     void setVerticalScrollBarVisible(bool visible);
 
+    // Points to pixels of this view's screen, rounded.
+    int horizontalPixels(double points) const;
+    int verticalPixels(double points) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
-    Workbook* m_workbook;
-    QTableView* m_grid;
+    void showActiveSheet();
+    void rebuildTabs();
+    void applySheetGeometry();
+    void followActiveCell();
+    void onCurrentChanged(const QModelIndex& current);
+    void placeChildren();
+    void onSheetReset();
+    void scrollToActiveCell();
+
+    QPointer<Workbook> m_workbook; // a view may outlive the workbook it showed
+    QUndoStack* m_undo;
+    SheetModel* m_model;
+    SheetGrid* m_grid;
+    QTabBar* m_tabs;
+    bool m_tabsVisible = true;
+    bool m_following = false;
+    bool m_rebuildingTabs = false;
+    QMetaObject::Connection m_geometryConnection;
+    std::vector<int> m_sizedColumns; // sections given a width of their own, to undo on a switch
+    std::vector<int> m_sizedRows;
+    QHash<const Worksheet*, QPoint> m_scrollPositions; // each sheet shows where it was left
 };

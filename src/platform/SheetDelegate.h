@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <optional>
+
+class QKeyEvent;
+
+// Edits one cell in a line editor the way a spreadsheet does: Enter, Tab and Shift+Tab
+// commit and ask the grid to move; when editing began by typing, the arrow keys do too.
+class SheetDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The next editor starts with this text instead of the cell's content (typing replaces).
+    void setStartText(const QString& text) { m_startText = text; }
+
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // Frames the current cell and lets long texts run on over empty neighbours.
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Ctrl with D, Q, R, F, W or S: keys another part of the window polls; the grid leaves them alone.
+    static bool isForeignKey(const QKeyEvent* event);
+
+signals:
+    void moveRequested(int rows, int columns);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void commitAndMove(QWidget* editor, int rows, int columns);
+
+    mutable std::optional<QString> m_startText;
+    mutable bool m_typing = false;
+};

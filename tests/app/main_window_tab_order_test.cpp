@@ -1,0 +1,201 @@
+#include "app/Form1.h"
+#include "platform/SheetView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Tab as the window itself handles it, past whatever a focused grid does with the key.
+struct TabWalker : QWidget
+{
+    using QWidget::focusNextPrevChild;
+};
+
+const QStringList DesignerOrder {
+    "Command4",
+    "W1",
+    "Command5",
+    "Command1",
+    "Command2",
+    "Command3",
+    "List1",
+    "Text1",
+    "Text2",
+    "Command6",
+    "Text3",
+    "Command10",
+    "sp2",
+    "Command9",
+    "Command7",
+    "Text5",
+    "x0",
+    "y0",
+    "X1",
+    "Y1",
+    "quanbu",
+    "hang1",
+    "hang2",
+    "Check1",
+    "Command11",
+    "Combo1",
+    "x000",
+    "y000",
+    "X001",
+    "Y001",
+    "ssp1",
+    "Command8",
+    "wb1",
+    "Combo2",
+    "Text8",
+    "Text9",
+    "Textd",
+    "Textr",
+    "Check2",
+};
+
+// The inventory control that holds the focus widget.
+QString stopOf(const Form1& form, QWidget* focus)
+{
+    for (QWidget* w = focus; w && w != &form; w = w->parentWidget()) {
+        if (DesignerOrder.contains(w->objectName()) || w == form.bufen)
+            return w->objectName();
+    }
+    return focus ? QStringLiteral("<%1>").arg(focus->metaObject()->className()) : QStringLiteral("<none>");
+}
+
+bool insideGrid(const Form1& form, QWidget* focus)
+{
+    return form.ssp1->isAncestorOf(focus) || form.sp2->isAncestorOf(focus);
+}
+
+// One press of Tab: a key event, except in a grid, whose cells take the key.
+void pressTab(Form1& form)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && !insideGrid(form, focus)) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+    } else {
+        bool (QWidget::*next)(bool) = &TabWalker::focusNextPrevChild;
+        (form.*next)(true);
+    }
+}
+
+QStringList walkOneRound(Form1& form)
+{
+    form.Command4->setFocus(Qt::TabFocusReason);
+    QStringList stops { stopOf(form, QApplication::focusWidget()) };
+    for (int i = 0; i < 80; ++i) {
+        pressTab(form);
+        const QString stop = stopOf(form, QApplication::focusWidget());
+        if (stop == stops.first())
+            break;
+        if (stop != stops.last())
+            stops << stop;
+    }
+    return stops;
+}
+} // namespace
+
+class MainWindowTabOrderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tabVisitsTheControlsInDesignerOrder();
+    void rowBoxesAreStopsOnceAPartRangeIsChosen();
+    void tabNeverStopsOnTheWorkbookPath();
+    void focusedCoveredButtonIsPressedByKey_data();
+    void focusedCoveredButtonIsPressedByKey();
+    void arrowKeysMoveBetweenAndChooseTheOptions();
+
+private:
+    std::unique_ptr<Form1> m_form;
+};
+
+void MainWindowTabOrderTest::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void MainWindowTabOrderTest::cleanup()
+{
+    m_form->hide(); // no close: that would ask to quit
+    m_form.reset();
+}
+
+void MainWindowTabOrderTest::tabVisitsTheControlsInDesignerOrder()
+{
+    QStringList expected = DesignerOrder;
+    expected.removeAll("hang1"); // disabled while "全部数据" is chosen
+    expected.removeAll("hang2");
+    QCOMPARE(walkOneRound(*m_form), expected);
+}
+
+void MainWindowTabOrderTest::rowBoxesAreStopsOnceAPartRangeIsChosen()
+{
+    m_form->bufen->click();
+    QStringList expected = DesignerOrder;
+    expected.replace(expected.indexOf("quanbu"), "bufen"); // the group's stop is its chosen option
+    QCOMPARE(walkOneRound(*m_form), expected);
+}
+
+void MainWindowTabOrderTest::tabNeverStopsOnTheWorkbookPath()
+{
+    m_form->Command8->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 80; ++i) {
+        pressTab(*m_form);
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(m_form->Text6));
+    }
+}
+
+void MainWindowTabOrderTest::focusedCoveredButtonIsPressedByKey_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const char* name : { "Command7", "Command8", "Command4", "Command1" }) {
+        QTest::addRow("%s space", name) << name << int(Qt::Key_Space);
+        QTest::addRow("%s return", name) << name << int(Qt::Key_Return);
+        QTest::addRow("%s enter", name) << name << int(Qt::Key_Enter);
+    }
+}
+
+void MainWindowTabOrderTest::focusedCoveredButtonIsPressedByKey()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    auto* target = m_form->findChild<QPushButton*>(button);
+    QVERIFY(target);
+    QSignalSpy clicks(target, &QPushButton::clicked);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void MainWindowTabOrderTest::arrowKeysMoveBetweenAndChooseTheOptions()
+{
+    Form1& form = *m_form;
+    form.quanbu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.quanbu, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), form.bufen);
+    QVERIFY(form.bufen->isChecked());
+    QVERIFY(!form.quanbu->isChecked());
+    QVERIFY(form.hang1->isEnabled() && form.hang2->isEnabled());
+
+    QTest::keyClick(form.bufen, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), form.quanbu);
+    QVERIFY(form.quanbu->isChecked());
+    QVERIFY(!form.hang1->isEnabled() && !form.hang2->isEnabled());
+}
+
+QTEST_MAIN(MainWindowTabOrderTest)
+#include "main_window_tab_order_test.moc"
