@@ -3,18 +3,20 @@
 #include "platform/ComponentError.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 Worksheet::Worksheet(const QString& name, QObject* parent)
     : QObject(parent)
     , m_name(name)
-{
-}
+{ }
 
 void Worksheet::checkAddress(int row, int column)
 {
     if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
-        throw ComponentError("cell (" + std::to_string(row) + ", " + std::to_string(column)
-                             + ") lies outside the sheet");
+        throw ComponentError(
+            "cell (" + std::to_string(row) + ", " + std::to_string(column) + ") lies outside the sheet");
 }
 
 CellValue Worksheet::cell(int row, int column) const
@@ -144,16 +146,46 @@ void Worksheet::clearRange(int top, int left, int bottom, int right)
 
 void Worksheet::forEachCell(const std::function<void(int, int, const CellValue&)>& visit) const
 {
-    std::vector<quint64> keys;
-    keys.reserve(m_cells.size());
-    for (const auto& entry : m_cells)
-        keys.push_back(entry.first);
-    // row-major order, as a writer of files expects
-    std::sort(keys.begin(), keys.end(), [](quint64 a, quint64 b) {
-        return rowOf(a) != rowOf(b) ? rowOf(a) < rowOf(b) : columnOf(a) < columnOf(b);
-    });
-    for (quint64 k : keys)
-        visit(rowOf(k), columnOf(k), m_cells.at(k));
+    if (m_cells.empty())
+        return;
+    // Row-major order without sorting every cell: the cells are bucketed by row (each
+    // row's count is known) and only each row is sorted by column. Walking the hash is
+    // bound by memory latency, so a large sheet walks ranges of its buckets in parallel;
+    // the visitor itself runs on the calling thread only.
+    const int firstRow = m_usedRows.begin()->first;
+    const int lastRow = m_usedRows.rbegin()->first;
+    std::unique_ptr<std::atomic<int>[]> next(new std::atomic<int>[std::size_t(lastRow - firstRow) + 1]);
+    int offset = 0;
+    for (const auto& [row, n] : m_usedRows) {
+        next[row - firstRow].store(offset, std::memory_order_relaxed);
+        offset += n;
+    }
+    std::vector<std::pair<int, const CellValue*>> cells(m_cells.size());
+    auto place = [&](std::size_t fromBucket, std::size_t toBucket) {
+        for (std::size_t b = fromBucket; b < toBucket; ++b)
+            for (auto it = m_cells.begin(b); it != m_cells.end(b); ++it) {
+                const int slot = next[rowOf(it->first) - firstRow].fetch_add(1, std::memory_order_relaxed);
+                cells[slot] = { columnOf(it->first), &it->second };
+            }
+    };
+    const std::size_t buckets = m_cells.bucket_count();
+    const std::size_t workers
+        = m_cells.size() < 65536 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w)
+        threads.emplace_back(place, buckets * w / workers, buckets * (w + 1) / workers);
+    place(0, buckets / workers);
+    for (auto& t : threads)
+        t.join();
+
+    auto rowStart = cells.begin();
+    for (const auto& [row, n] : m_usedRows) {
+        const auto rowEnd = rowStart + n;
+        std::sort(rowStart, rowEnd, [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = rowStart; it != rowEnd; ++it)
+            visit(row, it->first, *it->second);
+        rowStart = rowEnd;
+    }
 }
 
 void Worksheet::insertColumnAtA()

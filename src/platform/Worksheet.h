@@ -55,6 +55,7 @@ public:
     CellBlock block(int top, int left, int rows, int columns) const;
     void setBlock(int top, int left, const CellBlock& cells);
     void clearRange(int top, int left, int bottom, int right);
+    // Visits the cells in row-major order; the visitor may not remove cells.
     void forEachCell(const std::function<void(int row, int column, const CellValue&)>& visit) const;
 
     void insertColumnAtA();

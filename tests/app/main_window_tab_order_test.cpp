@@ -1,4 +1,7 @@
 #include "app/Form1.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OfficeClient.h"
 #include "platform/SheetView.h"
 
 #include <QApplication>
@@ -120,6 +123,10 @@ private:
 
 void MainWindowTabOrderTest::init()
 {
+    // a pressed button must open no real dialog or box, and start no office
+    FileDialogs::setChooser([](const FileDialogs::Request&) { return QStringList(); });
+    MessageBoxes::setAnswerer([](const MessageBoxes::Request&) { return MessageBoxes::Answer::Ok; });
+    OfficeClientLauncher::setDefaultHelperPath(QStringLiteral("/nonexistent/vellumpix-office"));
     m_form = std::make_unique<Form1>();
     m_form->show();
     m_form->activateWindow();
@@ -130,6 +137,9 @@ void MainWindowTabOrderTest::cleanup()
 {
     m_form->hide(); // no close: that would ask to quit
     m_form.reset();
+    FileDialogs::setChooser(nullptr);
+    MessageBoxes::setAnswerer(nullptr);
+    OfficeClientLauncher::setDefaultHelperPath(QString());
 }
 
 void MainWindowTabOrderTest::tabVisitsTheControlsInDesignerOrder()

@@ -1,0 +1,136 @@
+#include "OfficeProcess.h"
+
+#include "ProfileDir.h"
+
+#include <osl/file.hxx>
+#include <rtl/ustring.hxx>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using rtl::OString;
+using rtl::OStringToOUString;
+using rtl::OUString;
+using rtl::OUStringToOString;
+
+namespace {
+volatile sig_atomic_t g_officeGroup = 0;
+
+std::string toFileUrl(const std::string& path)
+{
+    OUString url;
+    osl::FileBase::getFileURLFromSystemPath(OStringToOUString(path.c_str(), RTL_TEXTENCODING_UTF8), url);
+    return OUStringToOString(url, RTL_TEXTENCODING_UTF8).getStr();
+}
+} // namespace
+
+void OfficeProcess::killFromSignal()
+{
+    if (g_officeGroup > 0)
+        ::kill(-pid_t(g_officeGroup), SIGKILL);
+}
+
+bool OfficeProcess::start(const std::string& profileDir, std::string& error)
+{
+    std::string profile = profileDir;
+    if (!ProfileDir::claim(profile)) {
+        m_tempProfile = ProfileDir::makeTemporary();
+        if (m_tempProfile.empty()) {
+            error = "no folder for the office profile could be made";
+            return false;
+        }
+        profile = m_tempProfile;
+    }
+    if (!ProfileDir::seed(profile, error))
+        return false;
+    m_profileUrl = toFileUrl(profile);
+    m_pipeName = "vellumpix_office_" + std::to_string(getpid()) + "_"
+        + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return spawn(error);
+}
+
+bool OfficeProcess::spawn(std::string& error)
+{
+    const std::string program = std::string(VELLUMPIX_OFFICE_PROGRAM_DIR) + "/soffice.bin";
+    if (access(program.c_str(), X_OK) != 0) {
+        m_errorKind = "nooffice";
+        error = program;
+        return false;
+    }
+    const std::string accept = "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
+    const std::string profile = "-env:UserInstallation=" + m_profileUrl;
+    const char* argv[] = { program.c_str(), "--headless", "--invisible", "--norestore", "--nologo",
+        "--nodefault", "--nolockcheck", accept.c_str(), profile.c_str(), nullptr };
+    const pid_t helper = getpid();
+    m_exitCode = -1;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("the office could not be started: ") + std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != helper)
+            _exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // the helper's stdout carries the protocol: the office must never write to it
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    m_pid = pid;
+    g_officeGroup = pid;
+    return true;
+}
+
+bool OfficeProcess::running()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    if (r == m_pid)
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ::kill(-m_pid, SIGKILL); // anything the office left in its group
+    g_officeGroup = 0;
+    m_pid = -1;
+    return false;
+}
+
+bool OfficeProcess::restart(std::string& error)
+{
+    return spawn(error);
+}
+
+void OfficeProcess::finish(int waitMilliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_pid > 0) {
+        ::kill(-m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    g_officeGroup = 0;
+    if (!m_tempProfile.empty()) {
+        ProfileDir::remove(m_tempProfile);
+        m_tempProfile.clear();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// The soffice.bin process the helper starts for itself: its own process group, killed
+// with the helper (parent-death signal), on a private profile, listening on a unique pipe.
+class OfficeProcess
+{
+public:
+    // Seeds the profile when it is new; a profile in use by another helper is not shared:
+    // a throw-away one is used instead.
+    bool start(const std::string& profileDir, std::string& error);
+    // Asked to end already (or not): waits up to the limit, then kills the whole group.
+    void finish(int waitMilliseconds);
+    bool running();
+    // True when the office ended with the code it uses to ask for a restart.
+    bool wantsRestart() const { return m_exitCode == 81; }
+    bool restart(std::string& error);
+    const std::string& pipeName() const { return m_pipeName; }
+    // "nooffice" when LibreOffice is not installed, else "start".
+    const std::string& errorKind() const { return m_errorKind; }
+
+    // For signal handlers: kills the group of the office started last, if any.
+    static void killFromSignal();
+
+private:
+    bool spawn(std::string& error);
+    std::string m_profileUrl;
+    std::string m_pipeName;
+    std::string m_tempProfile;
+    std::string m_errorKind = "start";
+    pid_t m_pid = -1;
+    int m_exitCode = -1;
+};

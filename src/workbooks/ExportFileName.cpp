@@ -1,0 +1,11 @@
+#include "workbooks/ExportFileName.h"
+
+#include "platform/GeneralDate.h"
+
+QString exportFileName(const QDateTime& when, const QLocale& locale)
+{
+    QString name = generalDateText(when, locale);
+    for (const QChar gone : { u':', u' ', u'-', u'/', u'\\' })
+        name.remove(gone);
+    return name + QStringLiteral(".xml");
+}

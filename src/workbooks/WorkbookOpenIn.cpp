@@ -1,0 +1,63 @@
+#include "workbooks/WorkbookOpenIn.h"
+
+#include "platform/CellClipboard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OfficeApplication.h"
+#include "platform/Workbook.h"
+#include "workbooks/CopyInReport.h"
+#include "workbooks/OfficeRun.h"
+#include "workbooks/SheetTransfer.h"
+#include "workbooks/WorkbookChoice.h"
+
+using SheetTransfer::attempt;
+
+WorkbookOpenIn::WorkbookOpenIn(Workbook& target, OfficeLauncher& launcher, QWidget* parent)
+    : m_target(target)
+    , m_launcher(launcher)
+    , m_parent(parent)
+{ }
+
+void WorkbookOpenIn::run()
+{
+    const QString path = WorkbookChoice::ask(m_parent);
+    OfficeRun office(m_launcher);
+    QString failure;
+    if (WorkbookChoice::isChosen(path)) {
+        if (OfficeApplication* app = office.application())
+            failure = copyIn(*app, path);
+        else
+            failure = CopyInReport::cannotStart(office.startError());
+    }
+    // quit without closing the workbook first: it was never changed, and the
+    // application ends without saving anything
+    office.quit();
+    if (!failure.isEmpty())
+        MessageBoxes::inform(m_parent, failure);
+}
+
+QString WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)
+{
+    int sheets = 0;
+    try {
+        app.open(path);
+        sheets = app.worksheetCount();
+    } catch (const std::exception& e) {
+        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
+    }
+    try {
+        for (int k = 4; k <= sheets; ++k)
+            m_target.add();
+    } catch (const std::exception& e) {
+        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
+    }
+
+    const int count = m_target.count(); // read once, as the loop starts
+    for (int i = 1; i <= count; ++i) {
+        attempt([&] { m_target.rename(i, app.worksheetName(i)); });
+        const bool copied = attempt([&] { SheetTransfer::copyUsedRange(app, i); });
+        if (copied)
+            attempt([&] { CellClipboard::pasteInto(*m_target.sheet(i), 1, 1); });
+        attempt([] { CellClipboard::clear(); });
+    }
+    return {};
+}

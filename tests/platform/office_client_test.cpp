@@ -1,0 +1,204 @@
+#include "platform/ComponentError.h"
+#include "platform/OfficeClient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+// Processes whose command line mentions the text (the test's own profile folder).
+QList<int> processesMentioning(const QString& text)
+{
+    QList<int> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& e : entries) {
+        bool ok = false;
+        const int pid = e.toInt(&ok);
+        if (!ok || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8()))
+            pids.append(pid);
+    }
+    return pids;
+}
+
+bool noneLeft(const QString& text)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!processesMentioning(text).isEmpty()) {
+        if (t.elapsed() > 10000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString builtFile(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+// The real office through the helper. Each test has a profile of its own.
+class OfficeClientTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    OfficeClientOptions options() const
+    {
+        OfficeClientOptions o;
+        o.profileDir = m_dir.filePath(QStringLiteral("profile"));
+        return o;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(builtFile(QStringLiteral("vellumpix-office"))))
+            QSKIP("the office helper was not built");
+    }
+
+    void typedCellsRoundTripThroughAFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("round trip.xls"));
+        QVERIFY(QFile::copy(builtFile(QStringLiteral("test.xls")), path));
+        const QVector<CellValue> row { CellValue::text("代码 含义\n第二行\\"), CellValue::text("007"),
+            CellValue::text("12"), CellValue::number(12), CellValue::number(0.1), CellValue(),
+            CellValue::number(-1234567.875), CellValue::text("=1+1") };
+        {
+            OfficeClientLauncher launcher(options());
+            auto app = launcher.start();
+            app->open(path);
+            QCOMPARE(app->worksheetCount(), 3);
+            QCOMPARE(app->worksheetName(1), QStringLiteral("Sheet1"));
+            QCOMPARE(app->worksheetName(2), QStringLiteral("Sheet2"));
+            QCOMPARE(app->worksheetName(3), QStringLiteral("Sheet3"));
+            const UsedRange used = app->usedRange(2);
+            QCOMPARE(used.firstRow, 1);
+            QCOMPARE(used.firstColumn, 2);
+            QCOMPARE(used.lastRow(), 5);
+            QCOMPARE(used.lastColumn(), 3);
+            const CellBlock shipped = app->readRange(2, 1, 1, 2, 3);
+            QCOMPARE(shipped[0][0], CellValue());
+            QCOMPARE(shipped[0][1], CellValue::text("代码"));
+            QCOMPARE(shipped[1][1], CellValue::text("k01"));
+            app->unhideAll(2); // accepted by the office: no row or column property is misnamed
+            app->writeRange(3, 4, 2, { row });
+            // emptying a filled cell through a write
+            app->writeRange(2, 5, 2, { { CellValue(), CellValue() } });
+            app->save();
+            app->quit();
+        }
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        app->open(path);
+        const CellBlock back = app->readRange(3, 4, 2, 1, row.size());
+        for (int c = 0; c < row.size(); ++c) {
+            QCOMPARE(back[0][c].kind(), row[c].kind());
+            QVERIFY2(back[0][c] == row[c], qPrintable(back[0][c].toText() + " != " + row[c].toText()));
+        }
+        const CellBlock emptied = app->readRange(2, 5, 2, 1, 2);
+        QVERIFY(emptied[0][0].isEmpty() && emptied[0][1].isEmpty());
+        QCOMPARE(app->readRange(2, 4, 2, 1, 1)[0][0], CellValue::text("k03"));
+        app->closeWithoutSaving();
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+    }
+
+    void filesThatCannotBeOpenedFailPlainly_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // none: the file is missing
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("not a workbook")
+            << QByteArray("\x01\x02\x03 this is no workbook \xff\xfe", 22) << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void filesThatCannotBeOpenedFailPlainly()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        const QString path = m_dir.filePath(QStringLiteral("bad.xls"));
+        QFile::remove(path);
+        if (exists) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        try {
+            app->open(path);
+            if (app->worksheetCount() > 0)
+                QFAIL("a file that is no workbook opened");
+        } catch (const ComponentError& e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(path), e.what());
+        }
+        // the office is still usable after a failed open
+        QVERIFY(QFile::copy(builtFile(QStringLiteral("test.xls")), path + QStringLiteral(".ok.xls")));
+        app->open(path + QStringLiteral(".ok.xls"));
+        QCOMPARE(app->worksheetCount(), 3);
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+        QFile::remove(path + QStringLiteral(".ok.xls"));
+    }
+
+    void aHelperThatCannotServeFailsPlainly_data()
+    {
+        QTest::addColumn<QString>("script"); // empty: no helper at all
+        QTest::newRow("missing") << QString();
+        QTest::newRow("ends at once, as without the office's libraries") << QStringLiteral("exit 127");
+        QTest::newRow("never answers") << QStringLiteral("exec tail -f /dev/null \"$0\" >/dev/null");
+        QTest::newRow("answers nonsense") << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
+    }
+    void aHelperThatCannotServeFailsPlainly()
+    {
+        QFETCH(QString, script);
+        OfficeClientOptions o = options();
+        o.helperPath = m_dir.filePath(QStringLiteral("nowhere/vellumpix-office"));
+        o.startLimitMs = 1000;
+        if (!script.isEmpty()) {
+            o.helperPath = m_dir.filePath(QStringLiteral("fake-helper"));
+            QFile f(o.helperPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        OfficeClientLauncher launcher(o);
+        try {
+            launcher.start();
+            QFAIL("a helper that cannot serve was taken for working");
+        } catch (const ComponentError& e) {
+            QVERIFY(!QString::fromStdString(e.what()).isEmpty());
+        }
+        QVERIFY(noneLeft(o.helperPath)); // the helper does not stay behind either
+    }
+
+    void aKilledHelperTakesItsOfficeAlongAndFailsTheNextCall()
+    {
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        const QList<int> before = processesMentioning(m_dir.path());
+        QVERIFY(before.size() >= 2); // the helper and its office
+        for (int pid : before)
+            if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
+                ::kill(pid, SIGKILL);
+        QVERIFY_THROWS_EXCEPTION(ComponentError, app->worksheetCount());
+        QVERIFY(noneLeft(m_dir.path()));
+        app->quit(); // harmless after a crash
+    }
+};
+
+QTEST_GUILESS_MAIN(OfficeClientTest)
+#include "office_client_test.moc"
