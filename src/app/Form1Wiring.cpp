@@ -1,7 +1,8 @@
-#include "app/Form1.h"
+#include "app/ArchiveWiring.h"
 #include "app/CodeTableWiring.h"
 #include "app/PictureWiring.h"
 #include "app/ViewerWiring.h"
+#include "app/Form1.h"
 #include "app/WorkbookWiring.h"
 
 // Each subsystem adds its one call here, connecting its commands to the controls by name,
@@ -13,4 +14,5 @@ void Form1::wireSubsystems()
     wireWorkbookCommands(*this);
     wirePictureCommands(*this);
     wireViewer(*this);
+    wireArchiveImport(*this);
 }
