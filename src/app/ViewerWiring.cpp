@@ -1,6 +1,7 @@
 #include "app/ViewerWiring.h"
 
 #include "app/Form1.h"
+#include "pictures/PictureList.h"
 #include "platform/SheetView.h"
 #include "platform/SystemKeyState.h"
 #include "platform/ViewerPane.h"
@@ -39,6 +40,15 @@ public:
         QAbstractItemModel* model = list->model();
         if (!model)
             return;
+        // the picture list finds its first equal entry without reading every row
+        if (auto* pictures = qobject_cast<PictureList*>(model)) {
+            const int row = pictures->firstIndexOf(shown);
+            if (row >= 0) {
+                list->setCurrentIndex(pictures->index(row));
+                list->scrollTo(pictures->index(row));
+            }
+            return;
+        }
         const int rows = model->rowCount(list->rootIndex());
         for (int i = 0; i < rows; ++i) {
             const QModelIndex entry = model->index(i, 0, list->rootIndex());
