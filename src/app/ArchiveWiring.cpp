@@ -1,6 +1,7 @@
 #include "app/ArchiveWiring.h"
 
 #include "app/Form1.h"
+#include "pictures/PictureList.h"
 #include "platform/SheetView.h"
 #include "platform/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
@@ -8,9 +9,7 @@
 #include "sheet/ArchivePlacement.h"
 #include "sheet/FillProgress.h"
 
-#include <QAbstractItemModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -24,14 +23,12 @@ public:
     ArchivePlacement placement;
 };
 
-// The picture list as List1 shows it.
 PictureEntries pictureEntries(const Form1& form)
 {
-    const QAbstractItemModel* model = form.List1->model();
-    if (!model)
+    const PictureList* list = form.procedures.pictureList;
+    if (!list)
         return {};
-    return { model->rowCount(),
-        [model](int i) { return model->index(i, 0).data(Qt::DisplayRole).toString(); } };
+    return { list->count(), [list](int i) { return list->entry(i); } };
 }
 } // namespace
 
