@@ -30,34 +30,22 @@ public:
               *form.ssp1->workbook(), *form.wb1,
               { form.Text8, form.Text9, form.Textd, form.Textr, form.X001, form.Check2 },
               QCoreApplication::applicationDirPath(),
-              [list = form.List1](const QString& shown) { selectFirstEqual(list, shown); }, form.procedures)
+              [&form](const QString& shown) { selectFirstEqual(form, shown); }, form.procedures)
         , zoomKeys(*keys, *form.wb1, { form.Text8, form.Text9, form.Textd, form.Textr })
     { }
 
     // The first entry of List1 equal to the shown path, exactly; none leaves the selection.
-    static void selectFirstEqual(QListView* list, const QString& shown)
+    static void selectFirstEqual(Form1& form, const QString& shown)
     {
-        QAbstractItemModel* model = list->model();
-        if (!model)
+        const PictureList* list = form.procedures.pictureList;
+        if (!list)
             return;
-        // the picture list finds its first equal entry without reading every row
-        if (auto* pictures = qobject_cast<PictureList*>(model)) {
-            const int row = pictures->firstIndexOf(shown);
-            if (row >= 0) {
-                list->setCurrentIndex(pictures->index(row));
-                list->scrollTo(pictures->index(row));
-            }
+        const int row = list->firstIndexOf(shown);
+        if (row < 0)
             return;
-        }
-        const int rows = model->rowCount(list->rootIndex());
-        for (int i = 0; i < rows; ++i) {
-            const QModelIndex entry = model->index(i, 0, list->rootIndex());
-            if (entry.data(Qt::DisplayRole).toString() == shown) {
-                list->setCurrentIndex(entry);
-                list->scrollTo(entry);
-                return;
-            }
-        }
+        const QModelIndex entry = list->index(row, 0);
+        form.List1->setCurrentIndex(entry);
+        form.List1->scrollTo(entry);
     }
 
     SystemKeyState* keys;

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "pictures/PictureList.h"
 #include "platform/SheetView.h"
 #include "platform/ViewerPane.h"
 #include "platform/Workbook.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,8 +59,7 @@ private slots:
     void pathTypedIntoColumnAShowsWhenTheRowIsEntered()
     {
         Form1& form = *m_form;
-        auto* list = new QStringListModel({ "/elsewhere/a.jpg", m_picture, m_picture }, form.List1);
-        form.List1->setModel(list);
+        form.procedures.pictureList->add(QStringList { "/elsewhere/a.jpg", m_picture, m_picture });
         QTableView* grid = form.ssp1->grid();
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(1, 0)); // A2
