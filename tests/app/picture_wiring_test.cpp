@@ -2,6 +2,7 @@
 #include "pictures/PictureList.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/OfficeClient.h"
 #include "platform/SheetView.h"
 #include "platform/Workbook.h"
 
@@ -57,6 +58,8 @@ private slots:
             return MessageBoxes::Answer::Ok; // also No for the closing prompt's question
         });
         FileDialogs::setChooser([this](const FileDialogs::Request&) { return m_chosen; });
+        // moving into the sheet loads the code table: no office is started for it here
+        OfficeClientLauncher::setDefaultHelperPath(QStringLiteral("/nonexistent/vellumpix-office"));
     }
 
     void addFolderFillsListCountLineAndSheet()
@@ -82,11 +85,15 @@ private slots:
         QCOMPARE(form.PBar1->value(), 4);
         QVERIFY(m_messages.isEmpty());
 
+        // moving the sheet's current cell selects the row's entry in the list
+        form.ssp1->workbook()->select(4, 3);
+        QCOMPARE(form.List1->currentIndex().row(), 2);
+
         // next and previous move the list's selection only
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QTest::mouseClick(form.Command3, Qt::LeftButton);
-        QCOMPARE(form.List1->selectionModel()->selectedRows().value(0).row(), 0);
+        QCOMPARE(form.List1->selectionModel()->selectedRows().value(0).row(), 2);
 
         QTest::mouseClick(form.Command6, Qt::LeftButton);
         QCOMPARE(form.procedures.pictureList->count(), 0);
