@@ -1,84 +1,67 @@
 #include "platform/OfficeWire.h"
 
-#include <charconv>
+#include "platform/OfficeWireFormat.h"
+
 #include <cmath>
 
+// The codec itself is shared with the helper; this side only converts Qt's types.
 namespace OfficeWire {
+
+namespace {
+std::string toStd(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QByteArray fromStd(const std::string& text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+} // namespace
 
 QByteArray escape(const QByteArray& field)
 {
-    QByteArray out;
-    out.reserve(field.size());
-    for (char c : field) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return fromStd(wire::escape(toStd(field)));
 }
 
 QList<QByteArray> splitFields(const QByteArray& line)
 {
-    QList<QByteArray> fields(1);
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
-            fields.append(QByteArray());
-        } else if (c == '\\' && i + 1 < line.size()) {
-            const char e = line[++i];
-            fields.last() += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
-        } else {
-            fields.last() += c;
-        }
-    }
+    QList<QByteArray> fields;
+    for (const std::string& field : wire::splitFields(toStd(line)))
+        fields.append(fromStd(field));
     return fields;
 }
 
 QByteArray encodeCell(const CellValue& cell)
 {
-    switch (cell.kind()) {
-    case CellValue::Kind::Empty:
-        return {};
-    case CellValue::Kind::Number: {
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, cell.toNumber());
-        return 'n' + QByteArray(buf, int(res.ptr - buf));
+    wire::Cell out;
+    if (cell.isNumber()) {
+        out.kind = wire::Cell::Kind::Number;
+        out.number = cell.toNumber();
+    } else if (cell.isText()) {
+        out.kind = wire::Cell::Kind::Text;
+        out.text = cell.toText().toStdString();
     }
-    case CellValue::Kind::Text:
-        return 's' + escape(cell.toText().toUtf8());
-    }
-    return {};
+    return fromStd(wire::encodeCell(out));
 }
 
 bool decodeCell(const QByteArray& field, CellValue& cell)
 {
     cell = CellValue();
-    if (field.isEmpty())
+    wire::Cell in;
+    if (!wire::decodeCell(toStd(field), in))
+        return false;
+    switch (in.kind) {
+    case wire::Cell::Kind::Empty:
         return true;
-    if (field[0] == 's') {
-        cell = CellValue::text(QString::fromUtf8(field.constData() + 1, field.size() - 1));
-        return true;
-    }
-    if (field[0] == 'n') {
-        double d = 0;
-        const char* end = field.constData() + field.size();
-        const auto res = std::from_chars(field.constData() + 1, end, d);
-        if (res.ec != std::errc() || res.ptr != end || !std::isfinite(d))
+    case wire::Cell::Kind::Number:
+        // a helper that answers nonsense must not put an infinity into the sheet
+        if (!std::isfinite(in.number))
             return false;
-        cell = CellValue::number(d);
+        cell = CellValue::number(in.number);
+        return true;
+    case wire::Cell::Kind::Text:
+        cell = CellValue::text(QString::fromStdString(in.text));
         return true;
     }
     return false;

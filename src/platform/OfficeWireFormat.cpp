@@ -1,4 +1,4 @@
-#include "WireFormat.h"
+#include "platform/OfficeWireFormat.h"
 
 #include <charconv>
 

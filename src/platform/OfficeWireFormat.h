@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// The helper's side of the line protocol spoken with OfficeClient: one message a line,
+// The line protocol spoken between OfficeClient and the office helper, in plain C++ so
+// that the helper, which links no Qt, and the tool share one codec: one message a line,
 // fields separated by tabs, with backslash, tab, CR and LF escaped inside a field.
 // A cell is "" when empty, "n" and the number's shortest exact form, or "s" and the text.
 namespace wire {
