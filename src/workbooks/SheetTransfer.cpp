@@ -2,6 +2,8 @@
 
 #include "platform/CellClipboard.h"
 #include "platform/OfficeApplication.h"
+#include "platform/Workbook.h"
+#include "workbooks/CopyInReport.h"
 
 #include <exception>
 
@@ -23,6 +25,24 @@ bool attempt(const std::function<void()>& step)
         // a huge range may also fail for want of memory: skipped like any other failure
         return false;
     }
+}
+
+QString openAndMakeRoom(OfficeApplication& app, const QString& path, Workbook& target)
+{
+    int sheets = 0;
+    try {
+        app.open(path);
+        sheets = app.worksheetCount();
+    } catch (const std::exception& e) {
+        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
+    }
+    try {
+        for (int k = 4; k <= sheets; ++k)
+            target.add();
+    } catch (const std::exception& e) {
+        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
+    }
+    return {};
 }
 
 } // namespace SheetTransfer

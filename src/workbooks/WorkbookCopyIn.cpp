@@ -57,20 +57,8 @@ QString WorkbookCopyIn::copyIn(OfficeApplication& app, const QString& path)
     for (int i = 1; i <= m_entry.count(); ++i)
         m_entry.sheet(i)->clear();
 
-    int sheets = 0;
-    try {
-        app.open(path);
-        sheets = app.worksheetCount();
-    } catch (const std::exception& e) {
-        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
-    }
-
-    try {
-        for (int k = 4; k <= sheets; ++k)
-            m_entry.add();
-    } catch (const std::exception& e) {
-        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
-    }
+    if (const QString failure = SheetTransfer::openAndMakeRoom(app, path, m_entry); !failure.isEmpty())
+        return failure;
 
     if (m_around.showWaitWindow)
         m_around.showWaitWindow();

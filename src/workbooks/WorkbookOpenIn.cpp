@@ -37,19 +37,8 @@ void WorkbookOpenIn::run()
 
 QString WorkbookOpenIn::copyIn(OfficeApplication& app, const QString& path)
 {
-    int sheets = 0;
-    try {
-        app.open(path);
-        sheets = app.worksheetCount();
-    } catch (const std::exception& e) {
-        return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
-    }
-    try {
-        for (int k = 4; k <= sheets; ++k)
-            m_target.add();
-    } catch (const std::exception& e) {
-        return CopyInReport::cannotChangeSheets(QString::fromStdString(e.what()));
-    }
+    if (const QString failure = SheetTransfer::openAndMakeRoom(app, path, m_target); !failure.isEmpty())
+        return failure;
 
     const int count = m_target.count(); // read once, as the loop starts
     for (int i = 1; i <= count; ++i) {
