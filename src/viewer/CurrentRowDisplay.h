@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/ViewerStateBoxes.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,12 +18,8 @@ struct SharedProcedures;
 class CurrentRowDisplay
 {
 public:
-    struct ViewerState
+    struct ViewerState : ViewerStateBoxes
     {
-        QLineEdit* shownPath; // Text8
-        QLineEdit* zoomPercent; // Text9
-        QLineEdit* verticalKept; // Textd
-        QLineEdit* horizontalKept; // Textr
         QLineEdit* currentRow; // X001
         QAbstractButton* keepZoom; // Check2
     };

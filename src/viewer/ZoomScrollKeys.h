@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/ViewerStateBoxes.h"
+
 class KeyState;
 class QLineEdit;
 class ViewerControl;
@@ -10,13 +12,7 @@ class ViewerControl;
 class ZoomScrollKeys
 {
 public:
-    struct ViewerState
-    {
-        QLineEdit* shownPath; // Text8
-        QLineEdit* zoomPercent; // Text9
-        QLineEdit* verticalKept; // Textd
-        QLineEdit* horizontalKept; // Textr
-    };
+    using ViewerState = ViewerStateBoxes;
 
     ZoomScrollKeys(KeyState& keys, ViewerControl& pane, const ViewerState& state);
 
