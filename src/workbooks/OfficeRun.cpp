@@ -1,5 +1,8 @@
 #include "workbooks/OfficeRun.h"
 
+#include "workbooks/CopyInReport.h"
+#include "workbooks/WorkbookChoice.h"
+
 #include "platform/ComponentError.h"
 
 OfficeRun::OfficeRun(OfficeLauncher& launcher)
@@ -22,4 +25,13 @@ void OfficeRun::quit()
 {
     if (m_app)
         m_app->quit();
+}
+
+QString OfficeRun::workOnChosen(const QString& path, const std::function<QString(OfficeApplication&)>& work)
+{
+    if (!WorkbookChoice::isChosen(path))
+        return {};
+    if (!m_app)
+        return CopyInReport::cannotStart(m_startError);
+    return work(*m_app);
 }

@@ -3,6 +3,7 @@
 #include "platform/OfficeApplication.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The spreadsheet application for one run of a command: started on construction
@@ -19,6 +20,10 @@ public:
     // Null when the application could not be started.
     OfficeApplication* application() const { return m_app.get(); }
     QString startError() const { return m_startError; }
+
+    // Runs the work on the application when a workbook was chosen; returns the operator's
+    // message for a failure (the work's own, or the application's failure to start).
+    QString workOnChosen(const QString& path, const std::function<QString(OfficeApplication&)>& work);
 
     void quit();
 

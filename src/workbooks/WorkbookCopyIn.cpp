@@ -25,13 +25,8 @@ void WorkbookCopyIn::run()
     if (m_around.showPath)
         m_around.showPath(path);
 
-    QString failure;
-    if (WorkbookChoice::isChosen(path)) {
-        if (OfficeApplication* app = office.application())
-            failure = copyIn(*app, path);
-        else
-            failure = CopyInReport::cannotStart(office.startError());
-    }
+    const QString failure
+        = office.workOnChosen(path, [&](OfficeApplication& app) { return copyIn(app, path); });
 
     // Closing: each step skipped when it fails.
     if (OfficeApplication* app = office.application())

@@ -21,13 +21,8 @@ void WorkbookOpenIn::run()
 {
     const QString path = WorkbookChoice::ask(m_parent);
     OfficeRun office(m_launcher);
-    QString failure;
-    if (WorkbookChoice::isChosen(path)) {
-        if (OfficeApplication* app = office.application())
-            failure = copyIn(*app, path);
-        else
-            failure = CopyInReport::cannotStart(office.startError());
-    }
+    const QString failure
+        = office.workOnChosen(path, [&](OfficeApplication& app) { return copyIn(app, path); });
     // quit without closing the workbook first: it was never changed, and the
     // application ends without saving anything
     office.quit();
