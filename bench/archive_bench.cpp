@@ -2,7 +2,7 @@
 //   archive_bench [pictures]   (default 100000)
 // The anchor is a plain fill of the same number of rows (path and marker per row), measured
 // in the same run, so that figures from different machines can be compared.
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchivePlacement.h"

@@ -4,7 +4,7 @@
 
 #include "codes/CodeTableFile.h"
 #include "platform/OfficeClient.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

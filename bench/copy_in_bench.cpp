@@ -5,7 +5,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/OfficeClient.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"
 #include "workbooks/WorkbookCopyIn.h"

@@ -2,8 +2,8 @@
 // end and pages back up, printing how long each step takes. The same steps on an empty
 // sheet and the fill without a view are the anchors.
 
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // decode one of the same scans fully. Run through bench/next-picture.
 #include "app/SharedProcedures.h"
 #include "platform/ViewerPane.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "app/Form1.h"
 #include "pictures/PictureList.h"
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchivePlacement.h"

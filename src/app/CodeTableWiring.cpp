@@ -5,7 +5,7 @@
 #include "codes/CodeTableFile.h"
 #include "codes/QuickEntryExpansion.h"
 #include "platform/OfficeClient.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 
 #include <QCoreApplication>
 

@@ -3,10 +3,10 @@
 #include "app/Assets.h"
 #include "app/Form3.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "platform/Shell.h"
 #include "platform/ViewerPane.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include <QAction>
 #include <QApplication>

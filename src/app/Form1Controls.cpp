@@ -5,9 +5,9 @@
 
 #include "app/StartWorkbooks.h"
 #include "app/Twips.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "platform/ViewerPane.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

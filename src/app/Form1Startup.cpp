@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Twips.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/ViewerPane.h"
 
 #include <QCheckBox>

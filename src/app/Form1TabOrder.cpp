@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "platform/ViewerPane.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "pictures/PictureDropFilter.h"
 #include "pictures/PictureList.h"
 #include "pictures/PictureListCommands.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "sheet/SheetFill.h"
 
 #include <QCheckBox>

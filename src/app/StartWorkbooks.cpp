@@ -1,7 +1,7 @@
 #include "app/StartWorkbooks.h"
 
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 
 #include <QScrollBar>
 #include <QTableView>

@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "pictures/PictureList.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "platform/SystemKeyState.h"
 #include "platform/ViewerPane.h"
 #include "viewer/CurrentRowDisplay.h"

@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "platform/OfficeClient.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"
 #include "workbooks/WorkbookCopyIn.h"

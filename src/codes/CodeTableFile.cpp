@@ -1,8 +1,8 @@
 #include "codes/CodeTableFile.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/OfficeApplication.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "codes/CodeTableStartWorkbook.h"
 
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 namespace CodeTableStartWorkbook {
 

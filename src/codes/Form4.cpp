@@ -2,9 +2,9 @@
 
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 
 #include <QApplication>
 #include <QPushButton>

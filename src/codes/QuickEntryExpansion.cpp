@@ -1,8 +1,8 @@
 #include "codes/QuickEntryExpansion.h"
 
-#include "platform/ComponentError.h"
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/ComponentError.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 #include <array>
 

@@ -5,10 +5,10 @@
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #include "platform/OfficeClient.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/OfficeWire.h"
 
 #include <QCoreApplication>

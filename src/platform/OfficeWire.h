@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CellValue.h"
+#include "platform/grid/CellValue.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "sheet/ArchiveIndexBuild.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchiveNumbers.h"
 #include "sheet/FillProgress.h"

@@ -1,7 +1,7 @@
 #include "sheet/ArchivePlacement.h"
 
 #include "platform/GeneralDate.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchiveNumbers.h"
 #include "sheet/FillProgress.h"

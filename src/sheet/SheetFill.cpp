@@ -2,9 +2,9 @@
 
 #include "app/SharedProcedures.h"
 #include "pictures/PictureList.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/FillProgress.h"
 
 #include <QtDebug>

@@ -1,9 +1,9 @@
 #include "viewer/CurrentRowDisplay.h"
 
 #include "app/SharedProcedures.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/ViewerControl.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "viewer/PicturePage.h"
 #include "viewer/ViewerNumbers.h"
 

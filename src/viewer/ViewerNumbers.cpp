@@ -1,6 +1,6 @@
 #include "viewer/ViewerNumbers.h"
 
-#include "platform/CellValue.h"
+#include "platform/grid/CellValue.h"
 
 #include <QLocale>
 #include <cmath>

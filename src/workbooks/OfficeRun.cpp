@@ -3,7 +3,7 @@
 #include "workbooks/CopyInReport.h"
 #include "workbooks/WorkbookChoice.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 
 OfficeRun::OfficeRun(OfficeLauncher& launcher)
 {

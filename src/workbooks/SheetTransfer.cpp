@@ -1,8 +1,8 @@
 #include "workbooks/SheetTransfer.h"
 
-#include "platform/CellClipboard.h"
+#include "platform/grid/CellClipboard.h"
 #include "platform/OfficeApplication.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"
 
 #include <exception>

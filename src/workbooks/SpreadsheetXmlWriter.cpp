@@ -1,7 +1,7 @@
 #include "workbooks/SpreadsheetXmlWriter.h"
 
-#include "platform/ComponentError.h"
-#include "platform/Workbook.h"
+#include "platform/grid/ComponentError.h"
+#include "platform/grid/Workbook.h"
 
 #include <QFileDevice>
 #include <QIODevice>

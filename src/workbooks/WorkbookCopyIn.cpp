@@ -1,9 +1,9 @@
 #include "workbooks/WorkbookCopyIn.h"
 
-#include "platform/CellClipboard.h"
+#include "platform/grid/CellClipboard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OfficeApplication.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"
 #include "workbooks/OfficeRun.h"
 #include "workbooks/SheetTransfer.h"

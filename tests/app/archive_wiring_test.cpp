@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 #include "pictures/PictureList.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

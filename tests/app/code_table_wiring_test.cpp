@@ -2,9 +2,9 @@
 #include "codes/Form4.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OfficeClient.h"
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "app/Form3.h"
 #include "app/Twips.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 #include "platform/Shell.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OfficeClient.h"
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OfficeClient.h"
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/OfficeApplication.h"
 
 #include <QStringList>

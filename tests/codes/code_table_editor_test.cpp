@@ -3,8 +3,8 @@
 #include "codes/CodeTableEditor.h"
 #include "codes/Form4.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SheetView.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -2,8 +2,8 @@
 
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QTest>
 

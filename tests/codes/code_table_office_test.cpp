@@ -1,9 +1,9 @@
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/OfficeClient.h"
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QCoreApplication>
 #include <QDir>

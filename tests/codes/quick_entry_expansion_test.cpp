@@ -1,6 +1,6 @@
 #include "codes/QuickEntryExpansion.h"
-#include "platform/Workbook.h"
-#include "platform/Worksheet.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "pictures/PictureListCommands.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include "TestTree.h"
 

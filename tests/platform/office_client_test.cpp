@@ -1,4 +1,4 @@
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/OfficeClient.h"
 
 #include <QCoreApplication>

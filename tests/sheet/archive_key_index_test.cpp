@@ -1,5 +1,5 @@
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/FillProgress.h"

@@ -1,6 +1,6 @@
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/GeneralDate.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchivePlacement.h"

@@ -1,7 +1,7 @@
 #include "FakeViewerPane.h"
 
 #include "app/SharedProcedures.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"
 
 #include <QCheckBox>

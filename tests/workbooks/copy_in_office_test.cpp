@@ -1,7 +1,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OfficeClient.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookCopyIn.h"
 
 #include <QClipboard>

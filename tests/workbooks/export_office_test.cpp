@@ -1,5 +1,5 @@
 #include "platform/OfficeClient.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/SheetExport.h"
 
 #include <QFileInfo>

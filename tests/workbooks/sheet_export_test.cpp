@@ -1,5 +1,5 @@
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/ExportFileName.h"
 #include "workbooks/SheetExport.h"
 

@@ -1,9 +1,9 @@
 #include "FakeOffice.h"
 
-#include "platform/CellClipboard.h"
+#include "platform/grid/CellClipboard.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookChoice.h"
 #include "workbooks/WorkbookCopyIn.h"
 #include "workbooks/WorkbookOpenIn.h"

@@ -1,9 +1,9 @@
-#include "platform/SheetView.h"
+#include "platform/grid/SheetView.h"
 
-#include "platform/SheetEditCommand.h"
-#include "platform/SheetGrid.h"
-#include "platform/SheetModel.h"
-#include "platform/Workbook.h"
+#include "platform/grid/SheetEditCommand.h"
+#include "platform/grid/SheetGrid.h"
+#include "platform/grid/SheetModel.h"
+#include "platform/grid/Workbook.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

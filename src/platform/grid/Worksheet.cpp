@@ -1,6 +1,6 @@
-#include "platform/Worksheet.h"
+#include "platform/grid/Worksheet.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 
 #include <algorithm>
 #include <atomic>

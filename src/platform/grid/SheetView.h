@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
 #include <QHash>
 #include <QMetaObject>

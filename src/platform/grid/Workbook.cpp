@@ -1,6 +1,6 @@
-#include "platform/Workbook.h"
+#include "platform/grid/Workbook.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 
 Workbook::Workbook(QObject* parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "platform/CellValue.h"
+#include "platform/grid/CellValue.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/SheetModel.h"
+#include "platform/grid/SheetModel.h"
 
-#include "platform/SheetEditCommand.h"
+#include "platform/grid/SheetEditCommand.h"
 
 #include <QUndoStack>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Worksheet.h"
+#include "platform/grid/Worksheet.h"
 
 #include <QObject>
 #include <QString>

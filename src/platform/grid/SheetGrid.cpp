@@ -1,9 +1,9 @@
-#include "platform/SheetGrid.h"
+#include "platform/grid/SheetGrid.h"
 
-#include "platform/CellClipboard.h"
-#include "platform/SheetDelegate.h"
-#include "platform/SheetEditCommand.h"
-#include "platform/SheetModel.h"
+#include "platform/grid/CellClipboard.h"
+#include "platform/grid/SheetDelegate.h"
+#include "platform/grid/SheetEditCommand.h"
+#include "platform/grid/SheetModel.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

@@ -1,7 +1,7 @@
-#include "platform/CellClipboard.h"
-#include "platform/SheetModel.h"
-#include "platform/SheetView.h"
-#include "platform/Workbook.h"
+#include "platform/grid/CellClipboard.h"
+#include "platform/grid/SheetModel.h"
+#include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "platform/CellClipboard.h"
+#include "platform/grid/CellClipboard.h"
 
-#include "platform/ComponentError.h"
+#include "platform/grid/ComponentError.h"
 
 #include <QClipboard>
 #include <QDataStream>

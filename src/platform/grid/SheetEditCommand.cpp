@@ -1,4 +1,4 @@
-#include "platform/SheetEditCommand.h"
+#include "platform/grid/SheetEditCommand.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "platform/ComponentError.h"
-#include "platform/Workbook.h"
+#include "platform/grid/ComponentError.h"
+#include "platform/grid/Workbook.h"
 
 #include <QSignalSpy>
 #include <QTest>

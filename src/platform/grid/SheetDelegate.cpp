@@ -1,4 +1,4 @@
-#include "platform/SheetDelegate.h"
+#include "platform/grid/SheetDelegate.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

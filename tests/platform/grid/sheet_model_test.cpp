@@ -1,4 +1,4 @@
-#include "platform/SheetModel.h"
+#include "platform/grid/SheetModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
