@@ -2,7 +2,7 @@
 // paint the picture named in the new row's column A, beside the time djpeg takes to
 // decode one of the same scans fully. Run through bench/next-picture.
 #include "app/SharedProcedures.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"
 

@@ -5,7 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
 #include "platform/Shell.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 
 #include <QAction>

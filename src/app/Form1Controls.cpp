@@ -6,7 +6,7 @@
 #include "app/StartWorkbooks.h"
 #include "app/Twips.h"
 #include "platform/grid/SheetView.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 
 #include <QCheckBox>

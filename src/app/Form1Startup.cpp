@@ -2,7 +2,7 @@
 
 #include "app/Twips.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>

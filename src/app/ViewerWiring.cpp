@@ -4,7 +4,7 @@
 #include "pictures/PictureList.h"
 #include "platform/grid/SheetView.h"
 #include "platform/SystemKeyState.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 #include "viewer/CurrentRowDisplay.h"
 #include "viewer/HiddenBrowserPage.h"
 #include "viewer/ZoomScrollKeys.h"

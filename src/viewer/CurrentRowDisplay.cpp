@@ -2,7 +2,7 @@
 
 #include "app/SharedProcedures.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/ViewerControl.h"
+#include "platform/pane/ViewerControl.h"
 #include "platform/grid/Workbook.h"
 #include "viewer/PicturePage.h"
 #include "viewer/ViewerNumbers.h"

@@ -1,6 +1,6 @@
 #include "viewer/HiddenBrowserPage.h"
 
-#include "platform/ViewerControl.h"
+#include "platform/pane/ViewerControl.h"
 #include "viewer/PicturePage.h"
 
 namespace HiddenBrowserPage {

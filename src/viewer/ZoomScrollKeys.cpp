@@ -1,7 +1,7 @@
 #include "viewer/ZoomScrollKeys.h"
 
 #include "platform/KeyState.h"
-#include "platform/ViewerControl.h"
+#include "platform/pane/ViewerControl.h"
 #include "viewer/PicturePage.h"
 #include "viewer/ViewerNumbers.h"
 

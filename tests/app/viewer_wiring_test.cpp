@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "pictures/PictureList.h"
 #include "platform/grid/SheetView.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 
 #include <QApplication>

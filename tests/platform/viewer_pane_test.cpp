@@ -1,5 +1,5 @@
-#include "platform/PageToolbar.h"
-#include "platform/ViewerPane.h"
+#include "platform/pane/PageToolbar.h"
+#include "platform/pane/ViewerPane.h"
 #include "viewer/PicturePage.h"
 
 #include <QAccessible>

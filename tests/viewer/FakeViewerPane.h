@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/grid/ComponentError.h"
-#include "platform/ViewerControl.h"
+#include "platform/pane/ViewerControl.h"
 
 #include <QStringList>
 

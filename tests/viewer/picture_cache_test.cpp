@@ -1,4 +1,4 @@
-#include "viewer/PictureCache.h"
+#include "platform/pane/PictureCache.h"
 
 #include <QtTest>
 

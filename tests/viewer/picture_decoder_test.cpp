@@ -1,4 +1,4 @@
-#include "viewer/PictureDecoder.h"
+#include "platform/pane/PictureDecoder.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

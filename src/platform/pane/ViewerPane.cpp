@@ -1,6 +1,6 @@
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 
-#include "platform/PageToolbar.h"
+#include "platform/pane/PageToolbar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

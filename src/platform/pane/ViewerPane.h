@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ViewerControl.h"
-#include "viewer/HtmlPictureLayout.h"
-#include "viewer/PictureLoader.h"
+#include "platform/pane/ViewerControl.h"
+#include "platform/pane/HtmlPictureLayout.h"
+#include "platform/pane/PictureLoader.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/PictureDecoder.h"
+#include "platform/pane/PictureDecoder.h"
 
 #include <QHash>
 #include <QString>

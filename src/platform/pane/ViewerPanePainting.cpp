@@ -1,4 +1,4 @@
-#include "platform/ViewerPane.h"
+#include "platform/pane/ViewerPane.h"
 
 #include <QAccessible>
 #include <QPainter>

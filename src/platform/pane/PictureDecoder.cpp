@@ -1,6 +1,6 @@
-#include "viewer/PictureDecoder.h"
+#include "platform/pane/PictureDecoder.h"
 
-#include "viewer/HtmlPictureLayout.h"
+#include "platform/pane/HtmlPictureLayout.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "viewer/PictureCache.h"
+#include "platform/pane/PictureCache.h"
 
 PictureCache::PictureCache(qint64 budget, qint64 perPictureCap)
     : m_budget(budget)

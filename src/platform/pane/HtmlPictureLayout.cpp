@@ -1,4 +1,4 @@
-#include "viewer/HtmlPictureLayout.h"
+#include "platform/pane/HtmlPictureLayout.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/PictureCache.h"
+#include "platform/pane/PictureCache.h"
 
 #include <QMutex>
 #include <QObject>

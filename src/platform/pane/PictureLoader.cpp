@@ -1,4 +1,4 @@
-#include "viewer/PictureLoader.h"
+#include "platform/pane/PictureLoader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/PageToolbar.h"
+#include "platform/pane/PageToolbar.h"
 
 #include <QAction>
 #include <QLabel>
