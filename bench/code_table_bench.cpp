@@ -3,7 +3,7 @@
 // Then the same load for a code table of 2 000 pairs.
 
 #include "codes/CodeTableFile.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/Worksheet.h"
 
 #include <QCoreApplication>

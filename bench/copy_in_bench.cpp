@@ -4,7 +4,7 @@
 // Both sides run in this one process run, on the same files.
 
 #include "platform/FileDialogs.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"

@@ -68,8 +68,8 @@ add_custom_command(OUTPUT ${office_stamp}
   VERBATIM)
 add_custom_target(office_uno_headers DEPENDS ${office_stamp})
 
-file(GLOB office_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/office-helper/*.cpp)
-add_executable(vellumpix-office ${office_helper_sources} ${CMAKE_SOURCE_DIR}/src/platform/OfficeWireFormat.cpp)
+file(GLOB office_helper_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/office/helper/*.cpp)
+add_executable(vellumpix-office ${office_helper_sources} ${CMAKE_SOURCE_DIR}/src/platform/office/OfficeWireFormat.cpp)
 target_include_directories(vellumpix-office PRIVATE ${CMAKE_SOURCE_DIR}/src)
 add_dependencies(vellumpix-office office_uno_headers)
 # the office's own folder alone, in the build tree too (no empty entry meaning "here")

@@ -4,7 +4,7 @@
 #include "codes/CodeTableEditor.h"
 #include "codes/CodeTableFile.h"
 #include "codes/QuickEntryExpansion.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
 
 #include <QCoreApplication>

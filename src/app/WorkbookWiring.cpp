@@ -1,7 +1,7 @@
 #include "app/WorkbookWiring.h"
 
 #include "app/Form1.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
 #include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"

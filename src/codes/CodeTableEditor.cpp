@@ -2,7 +2,7 @@
 
 #include "codes/CodeTableFile.h"
 #include "codes/Form4.h"
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 
 CodeTableEditor::CodeTableEditor(
     std::unique_ptr<OfficeLauncher> launcher, const QString& filePath, QObject* parent)

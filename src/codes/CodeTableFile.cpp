@@ -1,7 +1,7 @@
 #include "codes/CodeTableFile.h"
 
 #include "platform/grid/ComponentError.h"
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/grid/Worksheet.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "workbooks/SheetTransfer.h"
 
 #include "platform/grid/CellClipboard.h"
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/grid/CellClipboard.h"
 #include "platform/MessageBoxes.h"
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"
 #include "workbooks/OfficeRun.h"

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
 
 #include <QApplication>

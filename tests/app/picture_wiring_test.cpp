@@ -2,7 +2,7 @@
 #include "pictures/PictureList.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/grid/ComponentError.h"
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 
 #include <QStringList>
 #include <memory>

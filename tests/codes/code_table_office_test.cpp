@@ -1,7 +1,7 @@
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/Worksheet.h"
 

@@ -1,6 +1,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookCopyIn.h"
 

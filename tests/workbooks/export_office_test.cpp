@@ -1,4 +1,4 @@
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/SheetExport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/OfficeWireFormat.h"
+#include "platform/office/OfficeWireFormat.h"
 
 #include <charconv>
 

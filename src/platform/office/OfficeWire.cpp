@@ -1,6 +1,6 @@
-#include "platform/OfficeWire.h"
+#include "platform/office/OfficeWire.h"
 
-#include "platform/OfficeWireFormat.h"
+#include "platform/office/OfficeWireFormat.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/OfficeWire.h"
+#include "platform/office/OfficeWire.h"
 
 #include <QTest>
 

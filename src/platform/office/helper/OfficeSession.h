@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OfficeProcess.h"
-#include "platform/OfficeWireFormat.h"
+#include "platform/office/OfficeWireFormat.h"
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>

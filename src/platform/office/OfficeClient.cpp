@@ -1,7 +1,7 @@
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 
 #include "platform/grid/ComponentError.h"
-#include "platform/OfficeWire.h"
+#include "platform/office/OfficeWire.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 #include "platform/grid/ComponentError.h"
-#include "platform/OfficeClient.h"
+#include "platform/office/OfficeClient.h"
 
 #include <QCoreApplication>
 #include <QDir>

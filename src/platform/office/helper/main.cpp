@@ -6,7 +6,7 @@
 
 #include "OfficeProcess.h"
 #include "OfficeSession.h"
-#include "platform/OfficeWireFormat.h"
+#include "platform/office/OfficeWireFormat.h"
 
 #include <com/sun/star/uno/Exception.hpp>
 

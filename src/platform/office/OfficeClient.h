@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OfficeApplication.h"
+#include "platform/office/OfficeApplication.h"
 
 #include <QProcess>
 #include <QString>
