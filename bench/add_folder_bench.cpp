@@ -6,8 +6,8 @@
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
 #include "pictures/PictureListCommands.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "sheet/SheetFill.h"
 

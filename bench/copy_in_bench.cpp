@@ -3,7 +3,7 @@
 //   export of a 100 000-row sheet   vs  cp of the exported file
 // Both sides run in this one process run, on the same files.
 
-#include "platform/FileDialogs.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/Form5.h"

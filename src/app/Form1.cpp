@@ -2,9 +2,9 @@
 
 #include "app/Assets.h"
 #include "app/Form3.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 #include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "pictures/PictureList.h"
 #include "platform/grid/SheetView.h"
-#include "platform/SystemKeyState.h"
+#include "platform/desktop/SystemKeyState.h"
 #include "platform/pane/ViewerPane.h"
 #include "viewer/CurrentRowDisplay.h"
 #include "viewer/HiddenBrowserPage.h"

@@ -3,7 +3,7 @@
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
 
 #include <QApplication>

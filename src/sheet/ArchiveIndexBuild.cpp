@@ -1,7 +1,7 @@
 #include "sheet/ArchiveIndexBuild.h"
 
 #include "platform/grid/ComponentError.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchiveNumbers.h"

@@ -1,6 +1,6 @@
 #include "sheet/ArchivePlacement.h"
 
-#include "platform/GeneralDate.h"
+#include "platform/desktop/GeneralDate.h"
 #include "platform/grid/Workbook.h"
 #include "sheet/ArchiveKeyIndex.h"
 #include "sheet/ArchiveNumbers.h"

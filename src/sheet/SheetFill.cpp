@@ -3,7 +3,7 @@
 #include "app/SharedProcedures.h"
 #include "pictures/PictureList.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "sheet/FillProgress.h"
 

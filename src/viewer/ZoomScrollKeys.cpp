@@ -1,6 +1,6 @@
 #include "viewer/ZoomScrollKeys.h"
 
-#include "platform/KeyState.h"
+#include "platform/desktop/KeyState.h"
 #include "platform/pane/ViewerControl.h"
 #include "viewer/PicturePage.h"
 #include "viewer/ViewerNumbers.h"

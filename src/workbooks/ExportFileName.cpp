@@ -1,6 +1,6 @@
 #include "workbooks/ExportFileName.h"
 
-#include "platform/GeneralDate.h"
+#include "platform/desktop/GeneralDate.h"
 
 QString exportFileName(const QDateTime& when, const QLocale& locale)
 {

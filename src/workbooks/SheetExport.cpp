@@ -1,6 +1,6 @@
 #include "workbooks/SheetExport.h"
 
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "workbooks/ExportFileName.h"
 #include "workbooks/SpreadsheetXmlWriter.h"
 

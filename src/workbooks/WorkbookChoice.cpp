@@ -1,6 +1,6 @@
 #include "workbooks/WorkbookChoice.h"
 
-#include "platform/FileDialogs.h"
+#include "platform/desktop/FileDialogs.h"
 
 namespace WorkbookChoice {
 

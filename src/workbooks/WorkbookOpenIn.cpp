@@ -1,7 +1,7 @@
 #include "workbooks/WorkbookOpenIn.h"
 
 #include "platform/grid/CellClipboard.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/office/OfficeApplication.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"

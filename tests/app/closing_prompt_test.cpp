@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 #include "app/Form3.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"
 

@@ -1,9 +1,9 @@
 #include "app/Form1.h"
 #include "app/Form3.h"
 #include "app/Twips.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 #include "platform/grid/Workbook.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "app/Form1.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"

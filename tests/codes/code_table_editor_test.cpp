@@ -2,7 +2,7 @@
 
 #include "codes/CodeTableEditor.h"
 #include "codes/Form4.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Worksheet.h"
 

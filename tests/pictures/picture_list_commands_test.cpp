@@ -3,8 +3,8 @@
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
 #include "pictures/PictureListCommands.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 
 #include "TestTree.h"

@@ -1,5 +1,5 @@
 #include "platform/grid/ComponentError.h"
-#include "platform/GeneralDate.h"
+#include "platform/desktop/GeneralDate.h"
 #include "platform/grid/Workbook.h"
 #include "sheet/ArchiveIndexBuild.h"
 #include "sheet/ArchiveKeyIndex.h"

@@ -1,6 +1,6 @@
 #include "FakeViewerPane.h"
 
-#include "platform/FakeKeyState.h"
+#include "support/FakeKeyState.h"
 #include "viewer/ZoomScrollKeys.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookCopyIn.h"

@@ -1,4 +1,4 @@
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/ExportFileName.h"
 #include "workbooks/SheetExport.h"

@@ -1,8 +1,8 @@
 #include "FakeOffice.h"
 
 #include "platform/grid/CellClipboard.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookChoice.h"
 #include "workbooks/WorkbookCopyIn.h"

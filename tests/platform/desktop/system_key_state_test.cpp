@@ -1,4 +1,4 @@
-#include "platform/SystemKeyState.h"
+#include "platform/desktop/SystemKeyState.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

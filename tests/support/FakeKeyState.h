@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyState.h"
+#include "platform/desktop/KeyState.h"
 
 #include <QHash>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "platform/SystemKeyState.h"
+#include "platform/desktop/SystemKeyState.h"
 
-#include "platform/X11KeyMap.h"
+#include "platform/desktop/X11KeyMap.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

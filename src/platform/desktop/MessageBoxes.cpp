@@ -1,4 +1,4 @@
-#include "platform/MessageBoxes.h"
+#include "platform/desktop/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "platform/X11KeyMap.h"
+#include "platform/desktop/X11KeyMap.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -1,4 +1,4 @@
-#include "platform/GeneralDate.h"
+#include "platform/desktop/GeneralDate.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "platform/FileDialogs.h"
+#include "platform/desktop/FileDialogs.h"
 
 #include <QFileDialog>
 
