@@ -1,6 +1,6 @@
 // Times the whole "添加目录" command, from the chosen folder to the filled sheet, on a
 // tree made by "make-tree", and reports the memory the list and the sheet hold.
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "pictures/FolderWalk.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"

@@ -1,7 +1,7 @@
 // Times how long the viewer pane takes, after the current cell moves down one row, to
 // paint the picture named in the new row's column A, beside the time djpeg takes to
 // decode one of the same scans fully. Run through bench/next-picture.
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "platform/pane/ViewerPane.h"
 #include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ProportionalLayout.h"
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "pictures/PictureListCommands.h"
 
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "pictures/FolderWalk.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"

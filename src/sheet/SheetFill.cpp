@@ -1,6 +1,6 @@
 #include "sheet/SheetFill.h"
 
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "pictures/PictureList.h"
 #include "platform/grid/ComponentError.h"
 #include "platform/desktop/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "viewer/CurrentRowDisplay.h"
 
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "platform/grid/ComponentError.h"
 #include "platform/pane/ViewerControl.h"
 #include "platform/grid/Workbook.h"

@@ -1,4 +1,4 @@
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"

@@ -1,4 +1,4 @@
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "pictures/PictureList.h"
 #include "platform/grid/ComponentError.h"
 #include "platform/desktop/MessageBoxes.h"

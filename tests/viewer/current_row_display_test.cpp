@@ -1,6 +1,6 @@
 #include "FakeViewerPane.h"
 
-#include "app/SharedProcedures.h"
+#include "procedures/SharedProcedures.h"
 #include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"
 
