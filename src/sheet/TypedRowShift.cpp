@@ -27,30 +27,33 @@ bool fillMovesTypedRows(const Worksheet& sheet, const PictureList& list)
     const UsedRange used = sheet.usedRange();
     if (used.lastColumn() < FirstTypedColumn)
         return false; // nothing typed anywhere
+    const int firstRow = std::max(2, used.firstRow);
     const int lastRow = std::min(list.count() + 1, used.lastRow());
-
-    std::vector<int> moved; // rows whose path the fill would change
-    for (int row = std::max(2, used.firstRow); row <= lastRow; ++row) {
-        const CellValue* path = sheet.find(row, 1);
-        if (path && !path->isEmpty() && path->toText() != list.at(row - 2))
-            moved.push_back(row);
-    }
-    if (moved.empty())
+    if (lastRow < firstRow)
         return false;
 
-    // look up the typed columns of the moved rows, or walk the stored cells once,
-    // whichever touches fewer cells
-    const int typedColumns = used.lastColumn() - FirstTypedColumn + 1;
-    if (qint64(moved.size()) * typedColumns <= sheet.cellCount()) {
-        return std::any_of(
-            moved.begin(), moved.end(), [&](int row) { return holdsTyping(sheet, row, used.lastColumn()); });
+    // A row's typed columns are looked up, unless the sheet is so wide that walking its
+    // stored cells once, marking the typed rows, touches far fewer cells.
+    const qint64 lookups = qint64(lastRow - firstRow + 1) * (used.lastColumn() - FirstTypedColumn + 1);
+    std::vector<char> typedRows;
+    if (lookups > 4 * qint64(sheet.cellCount())) {
+        typedRows.assign(std::size_t(lastRow) + 1, 0);
+        sheet.forEachCell([&](int row, int column, const CellValue& value) {
+            if (row <= lastRow && column >= FirstTypedColumn && !value.isEmpty())
+                typedRows[std::size_t(row)] = 1;
+        });
     }
-    std::vector<char> typed(std::size_t(lastRow) + 1, 0);
-    sheet.forEachCell([&](int row, int column, const CellValue& value) {
-        if (row <= lastRow && column >= FirstTypedColumn && !value.isEmpty())
-            typed[std::size_t(row)] = 1;
-    });
-    return std::any_of(moved.begin(), moved.end(), [&](int row) { return typed[std::size_t(row)] != 0; });
+    auto typed = [&](int row) {
+        return typedRows.empty() ? holdsTyping(sheet, row, used.lastColumn())
+                                 : typedRows[std::size_t(row)] != 0;
+    };
+
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const CellValue* path = sheet.find(row, 1);
+        if (path && !path->isEmpty() && path->toText() != list.at(row - 2) && typed(row))
+            return true;
+    }
+    return false;
 }
 
 } // namespace TypedRowShift
