@@ -171,6 +171,7 @@ PictureListCommands::Before PictureListCommands::before() const
 {
     Before earlier;
     earlier.entries = m_list.entries();
+    earlier.selected = selectedIndex();
     if (m_controls.List1)
         earlier.extent = HorizontalExtent::of(m_controls.List1)->extent();
     return earlier;
@@ -185,6 +186,8 @@ void PictureListCommands::finishAddition(const Before& before)
         m_list.add(before.entries);
         if (m_controls.List1)
             HorizontalExtent::of(m_controls.List1)->setExtent(before.extent);
+        if (before.selected >= 0)
+            select(before.selected);
         return;
     }
     filecount();

@@ -48,6 +48,7 @@ private:
     {
         QStringList entries;
         int extent = 0;
+        int selected = -1;
     };
     Before before() const;
     void finishAddition(const Before& before);

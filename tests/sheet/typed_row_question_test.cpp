@@ -163,11 +163,13 @@ private slots:
         m_procedures.fillMayMoveTypedRows = [sheetFill] { return sheetFill->mayMoveTypedRows(); };
         PictureListCommands commands(*m_list, { nullptr, &view, &countLine, m_book.get() }, m_procedures);
         const CellBlock before = sheet().block(1, 1, 4, 3);
+        view.setCurrentIndex(m_list->index(1));
 
         m_answer = MessageBoxes::Answer::No;
         commands.drop({ "/s/a.jpg", "/s/d.jpg" });
         QCOMPARE(m_asked.size(), 1);
         QCOMPARE(m_list->entries(), (QStringList { "/s/b.jpg", "/s/c.jpg" }));
+        QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList { m_list->index(1) });
         QCOMPARE(countLine.text(), PictureListCommands::countLine(2));
         QVERIFY(sheet().block(1, 1, 4, 3) == before);
         QCOMPARE(m_bar->maximum(), 2);
