@@ -20,8 +20,9 @@ Answerer& currentAnswerer()
     return answerer;
 }
 
-// Room the window manager's frame takes beside the title: the icon and the buttons.
-constexpr int FrameAllowance = 60;
+// Room the window manager's frame takes beside the title: its icon and up to three
+// buttons (some window managers give a message box minimise and maximise too).
+constexpr int FrameAllowance = 120;
 
 // Takes its size only once shown, and may settle it afterwards: it is centred each time.
 class CentredBox : public QMessageBox

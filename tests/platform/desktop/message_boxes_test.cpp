@@ -81,7 +81,7 @@ void MessageBoxesTest::theWholeTitleFitsAndTheBoxStandsOverItsWindow()
     const QString shown = title.isEmpty() ? MessageBoxes::applicationTitle() : title;
     QCOMPARE(seen.title, shown);
     // the title in a bold 11-point title-bar font takes more than 180 px by itself
-    QVERIFY(MessageBoxes::titleBarWidth(shown) > 60 + shown.size() * 9);
+    QVERIFY(MessageBoxes::titleBarWidth(shown) > 120 + shown.size() * 9);
     QVERIFY2(seen.size.width() >= MessageBoxes::titleBarWidth(shown),
         qPrintable(QStringLiteral("%1 < %2").arg(seen.size.width()).arg(MessageBoxes::titleBarWidth(shown))));
     QVERIFY2((seen.centre - window.frameGeometry().center()).manhattanLength() <= 3,
