@@ -30,6 +30,7 @@ void wirePictureCommands(Form1& form)
             &form, entrySheet, form.PBar1, [check1] { return check1 && check1->isChecked(); } },
         form.procedures);
     form.procedures.zrdr = [fill] { fill->zrdr(); };
+    form.procedures.fillMayMoveTypedRows = [fill] { return fill->mayMoveTypedRows(); };
 
     auto* commands = new PictureListCommands(
         *list, { &form, form.List1, form.Text5, entrySheet }, form.procedures, &form);

@@ -2,6 +2,7 @@
 
 #include "app/Assets.h"
 #include "app/Form1.h"
+#include "platform/desktop/QtTranslations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@
 int runTabulyn(QApplication& app)
 {
     loadAssets();
+    QtTranslations::install(); // Qt's own buttons and dialogs in the desktop's language
     QApplication::setApplicationName(QStringLiteral("Tabulyn"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumpix.svg")));
     Form1 form; // its load runs here, before the window is first shown

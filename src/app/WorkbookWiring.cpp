@@ -1,8 +1,8 @@
 #include "app/WorkbookWiring.h"
 
 #include "app/Form1.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
+#include "platform/office/OfficeClient.h"
 #include "workbooks/Form5.h"
 #include "workbooks/SheetExport.h"
 #include "workbooks/WorkbookCopyIn.h"
@@ -24,7 +24,7 @@ void wireWorkbookCommands(Form1& form)
         WorkbookCopyIn::Surroundings around;
         around.parent = &form;
         around.showPath = [&form](const QString& path) { form.Text6->setPlainText(path); };
-        around.showWaitWindow = [wait] { wait->showPainted(); };
+        around.showWaitWindow = [wait, &form] { wait->showPainted(&form); };
         around.hideWaitWindow = [wait] { wait->hide(); };
         WorkbookCopyIn(*form.ssp1->workbook(), *launcher, around).run();
     });

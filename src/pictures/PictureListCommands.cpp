@@ -1,14 +1,14 @@
 #include "pictures/PictureListCommands.h"
 
-#include "procedures/SharedProcedures.h"
 #include "pictures/FolderWalk.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
-#include "platform/grid/ComponentError.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/grid/Workbook.h"
+#include "procedures/SharedProcedures.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -55,9 +55,10 @@ void PictureListCommands::addFiles()
     // the dialog hands back full paths; the list is not emptied first
     const QStringList chosen
         = FileDialogs::openFilesUnderOneFilter(m_controls.window, PictureFilter::openFilesFilter());
+    const Before earlier = before();
     m_list.add(chosen);
     widenExtentToEntries();
-    finishAddition();
+    finishAddition(earlier);
 }
 
 void PictureListCommands::addFolder()
@@ -67,6 +68,7 @@ void PictureListCommands::addFolder()
         MessageBoxes::inform(m_controls.window, QStringLiteral("请选择目录"));
         return;
     }
+    const Before earlier = before();
     {
         WaitCursor wait;
         m_list.clear();
@@ -77,11 +79,12 @@ void PictureListCommands::addFolder()
         HorizontalExtent::of(m_controls.List1)
             ->setExtent(HorizontalExtent::measure(m_list, m_controls.List1->font()));
     m_list.removeIf([](const QString& path) { return !PictureFilter::hasPictureText(path); });
-    finishAddition();
+    finishAddition(earlier);
 }
 
 void PictureListCommands::drop(const QStringList& paths)
 {
+    const Before earlier = before();
     {
         WaitCursor wait;
         m_list.add(paths);
@@ -100,7 +103,7 @@ void PictureListCommands::drop(const QStringList& paths)
         m_list.add(found);
     }
     widenExtentToEntries();
-    finishAddition();
+    finishAddition(earlier);
 }
 
 void PictureListCommands::clear()
@@ -164,8 +167,29 @@ void PictureListCommands::widenExtentToEntries()
         extent->setExtent(needed);
 }
 
-void PictureListCommands::finishAddition()
+PictureListCommands::Before PictureListCommands::before() const
 {
+    Before earlier;
+    earlier.entries = m_list.entries();
+    earlier.selected = selectedIndex();
+    if (m_controls.List1)
+        earlier.extent = HorizontalExtent::of(m_controls.List1)->extent();
+    return earlier;
+}
+
+void PictureListCommands::finishAddition(const Before& before)
+{
+    if (m_procedures.fillMayMoveTypedRows && !m_procedures.fillMayMoveTypedRows()) {
+        // the operator keeps the typed rows beside their pictures: the addition is undone
+        // and the count line, the sheet and the progress bar were never touched
+        m_list.clear();
+        m_list.add(before.entries);
+        if (m_controls.List1)
+            HorizontalExtent::of(m_controls.List1)->setExtent(before.extent);
+        if (before.selected >= 0)
+            select(before.selected);
+        return;
+    }
     filecount();
     if (m_procedures.zrdr)
         m_procedures.zrdr();

@@ -43,7 +43,15 @@ public:
     static bool isDroppedFolder(const QString& entry);
 
 private:
-    void finishAddition();
+    // What an addition may have to take back.
+    struct Before
+    {
+        QStringList entries;
+        int extent = 0;
+        int selected = -1;
+    };
+    Before before() const;
+    void finishAddition(const Before& before);
     void widenExtentToEntries();
     int selectedIndex() const;
     void select(int index);

@@ -14,6 +14,9 @@ struct SharedProcedures
     PictureList* pictureList = nullptr;
     // zrdr: fills the active sheet of the entry sheet from the picture list.
     std::function<void()> zrdr;
+    // Asked by an addition before its zrdr: false when the operator would rather keep the
+    // typed rows beside their pictures, and the addition is taken back.
+    std::function<bool()> fillMayMoveTypedRows;
     // With "导入时自动对位" checked, zrdr hands the rows to the archive placement ...
     std::function<void(FillProgress&)> archivePlacement;
     // ... and empties the archive key index at its end, in either mode.

@@ -1,11 +1,12 @@
 #include "sheet/SheetFill.h"
 
-#include "procedures/SharedProcedures.h"
 #include "pictures/PictureList.h"
-#include "platform/grid/ComponentError.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/grid/Workbook.h"
+#include "procedures/SharedProcedures.h"
 #include "sheet/FillProgress.h"
+#include "sheet/TypedRowShift.h"
 
 #include <QtDebug>
 
@@ -17,6 +18,22 @@ SheetFill::SheetFill(const PictureList& list, const Controls& controls, const Sh
     , m_controls(controls)
     , m_procedures(procedures)
 { }
+
+bool SheetFill::mayMoveTypedRows()
+{
+    if (!m_controls.ssp1 || (m_controls.archiveMatching && m_controls.archiveMatching()))
+        return true;
+    try {
+        if (!TypedRowShift::fillMovesTypedRows(*m_controls.ssp1->activeSheet(), m_list))
+            return true;
+    } catch (const ComponentError&) {
+        return true; // the fill itself meets the same failure and stops there
+    }
+    return MessageBoxes::askYesNo(m_controls.window,
+               QStringLiteral("加入这些图片后，已录入信息的行将与它们的图片不再对应。\n是否继续？"),
+               MessageBoxes::applicationTitle())
+        == MessageBoxes::Answer::Yes;
+}
 
 void SheetFill::zrdr()
 {

@@ -30,6 +30,9 @@ public:
     SheetFill(const PictureList& list, const Controls& controls, const SharedProcedures& procedures);
 
     void zrdr();
+    // Before a plain fill that would put other pictures beside rows the operator has typed
+    // into, asks whether to go on; true when the fill may run. Archive matching never asks.
+    bool mayMoveTypedRows();
 
 private:
     const PictureList& m_list;

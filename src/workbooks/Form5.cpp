@@ -1,5 +1,7 @@
 #include "workbooks/Form5.h"
 
+#include "platform/desktop/WindowPlacement.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -29,8 +31,10 @@ Form5::Form5(QWidget* parent)
     m_label->setGeometry(px(360, dx), px(240, dy), px(3975, dx), px(615, dy));
 }
 
-void Form5::showPainted()
+void Form5::showPainted(const QWidget* over)
 {
+    // it has no owner window, yet it belongs over the window that started the work
+    WindowPlacement::centreOver(this, over);
     show();
     // The window system maps a new window in its own time: wait briefly until it is on
     // screen, then paint it, before the caller keeps the event loop busy. The operator's

@@ -14,9 +14,10 @@ public:
 
     QLabel* label() const { return m_label; }
 
-    // Shows the window modeless and paints it at once: the copying that follows keeps the
-    // event loop busy, and a window that is not yet painted would stay blank meanwhile.
-    void showPainted();
+    // Shows the window modeless, centred over `over` (the window whose command it waits
+    // for), and paints it at once: the copying that follows keeps the event loop busy, and
+    // a window that is not yet painted would stay blank meanwhile.
+    void showPainted(const QWidget* over = nullptr);
 
 private:
     QLabel* m_label;

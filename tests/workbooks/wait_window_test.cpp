@@ -8,6 +8,7 @@ class WaitWindowTest : public QObject
     Q_OBJECT
 private slots:
     void showsItsTextModelessAndPainted();
+    void standsCentredOverTheWindowThatStartedIt();
 };
 
 void WaitWindowTest::showsItsTextModelessAndPainted()
@@ -30,6 +31,18 @@ void WaitWindowTest::showsItsTextModelessAndPainted()
     QVERIFY(form.label()->isVisible());
     form.hide();
     QVERIFY(!form.isVisible());
+}
+
+void WaitWindowTest::standsCentredOverTheWindowThatStartedIt()
+{
+    QWidget main;
+    main.setGeometry(150, 100, 500, 400);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Form5 form;
+    form.showPainted(&main);
+    QVERIFY(!form.parentWidget()); // still without an owner
+    QVERIFY((form.geometry().center() - main.frameGeometry().center()).manhattanLength() <= 3);
 }
 
 QTEST_MAIN(WaitWindowTest)

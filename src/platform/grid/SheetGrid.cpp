@@ -4,6 +4,7 @@
 #include "platform/grid/SheetDelegate.h"
 #include "platform/grid/SheetEditCommand.h"
 #include "platform/grid/SheetModel.h"
+#include "platform/grid/SheetNavigation.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -23,6 +24,28 @@ bool isPrintable(const QKeyEvent* event)
         return false;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// Ctrl+Y redoes beside the platform's own redo keys, as in every spreadsheet.
+bool isRedo(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Redo)
+        || (event->key() == Qt::Key_Y && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier);
+}
+
+bool isJumpKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return event->modifiers() & Qt::ControlModifier;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -60,9 +83,9 @@ bool SheetGrid::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         // the grid's own keys win over any window shortcut while it has the focus
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->key() == Qt::Key_Delete) {
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)
+            || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) || isRedo(key)
+            || isJumpKey(key) || key->key() == Qt::Key_Delete) {
             event->accept();
             return true;
         }
@@ -78,11 +101,13 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Copy)) {
         copySelection();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
     } else if (event->matches(QKeySequence::Paste)) {
         pasteAtCurrent();
     } else if (event->matches(QKeySequence::Undo)) {
         replay(true);
-    } else if (event->matches(QKeySequence::Redo)) {
+    } else if (isRedo(event)) {
         replay(false);
     } else if (event->key() == Qt::Key_Delete
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -138,6 +163,55 @@ bool SheetGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
         line->end(false);
     }
     return true;
+}
+
+QModelIndex SheetGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    Worksheet* sheet = m_model->sheet();
+    if (!(modifiers & Qt::ControlModifier) || !current.isValid() || !sheet)
+        return QTableView::moveCursor(action, modifiers);
+    using SheetNavigation::Direction;
+    const QPoint from(current.row() + 1, current.column() + 1);
+    QPoint to;
+    switch (action) {
+    case MoveUp:
+        to = SheetNavigation::dataEdge(*sheet, from, Direction::Up);
+        break;
+    case MoveDown:
+        to = SheetNavigation::dataEdge(*sheet, from, Direction::Down);
+        break;
+    case MoveLeft:
+        to = SheetNavigation::dataEdge(*sheet, from, Direction::Left);
+        break;
+    case MoveRight:
+        to = SheetNavigation::dataEdge(*sheet, from, Direction::Right);
+        break;
+    case MoveHome:
+        to = SheetNavigation::firstCell();
+        break;
+    case MoveEnd:
+        to = SheetNavigation::lastUsedCell(*sheet);
+        break;
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+    return m_model->index(to.x() - 1, to.y() - 1);
+}
+
+QItemSelectionModel::SelectionFlags SheetGrid::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    // Ctrl with a moving key jumps: the selection follows as after a plain move (or grows
+    // with Shift), instead of staying behind on the cell the jump left
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (isJumpKey(key)) {
+            const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void SheetGrid::replay(bool undo)
@@ -227,7 +301,20 @@ void SheetGrid::pasteAtCurrent()
     selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
 }
 
+void SheetGrid::cutSelection()
+{
+    // cut cells are emptied at once, as the desktop's spreadsheet does, so a later paste
+    // anywhere (another sheet, another grid) only adds the cells
+    copySelection();
+    clearSelectedCells(tr("Cut"));
+}
+
 void SheetGrid::clearSelectedCells()
+{
+    clearSelectedCells(tr("Delete"));
+}
+
+void SheetGrid::clearSelectedCells(const QString& undoText)
 {
     Worksheet* sheet = m_model->sheet();
     if (!sheet)
@@ -258,5 +345,5 @@ void SheetGrid::clearSelectedCells()
                         changes.push_back({ r, c, *v, CellValue() });
     }
     if (!changes.empty())
-        m_undo->push(new SheetEditCommand(sheet, std::move(changes), tr("Delete")));
+        m_undo->push(new SheetEditCommand(sheet, std::move(changes), undoText));
 }

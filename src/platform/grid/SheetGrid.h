@@ -9,7 +9,8 @@ class Worksheet;
 
 // The table of a sheet with a spreadsheet's keys: typing or an input method's text replaces
 // the current cell, F2 edits it, Enter and Tab move, Delete empties the selection,
-// Ctrl+C / Ctrl+V copy and paste ranges, Ctrl+Z undoes the operator's changes.
+// Ctrl+C / Ctrl+X / Ctrl+V copy, cut and paste ranges, Ctrl+Z undoes the operator's changes
+// and Ctrl+Y or Ctrl+Shift+Z redoes them, Ctrl+Home / Ctrl+End / Ctrl+arrows jump.
 class SheetGrid : public QTableView
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     SheetModel* sheetModel() const { return m_model; }
 
     void copySelection();
+    // Copies the selection and empties it at once, one undo step.
+    void cutSelection();
     void pasteAtCurrent();
     void clearSelectedCells();
     // Writes an open editor's text to its cell and closes it.
@@ -38,10 +41,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
 
 private:
     // The selection's bounding box in sheet coordinates; false when nothing is selected.
     bool selectedBox(int& top, int& left, int& bottom, int& right) const;
+    void clearSelectedCells(const QString& undoText);
 
     SheetModel* m_model;
     QUndoStack* m_undo;
