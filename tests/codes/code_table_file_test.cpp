@@ -98,11 +98,12 @@ private slots:
         QTest::addColumn<bool>("headings");
         const Pairs shipped = shippedPairs();
         const Pairs gap { { CellValue(), CellValue() } };
-        QTest::newRow("same length, edited") << Pairs { { t("k01"), t("档案") }, shipped[1], shipped[2],
-            { CellValue::number(7), CellValue::number(0.5) } } << true;
+        const Pairs edited { { t("k01"), t("档案") }, shipped[1], shipped[2],
+            { CellValue::number(7), CellValue::number(0.5) } };
+        const Pairs longer = shipped + Pairs { { t("k05"), t("照片档案") }, { t("k06"), t("实物档案") } };
+        QTest::newRow("same length, edited") << edited << true;
         QTest::newRow("two pairs removed") << shipped.mid(0, 2) << true;
-        QTest::newRow("longer") << shipped
-                + Pairs { { t("k05"), t("照片档案") }, { t("k06"), t("实物档案") } } << true;
+        QTest::newRow("longer") << longer << true;
         QTest::newRow("a pair emptied in the middle")
             << Pairs { shipped[0], { CellValue(), CellValue() }, shipped[2], shipped[3] } << true;
         QTest::newRow("headings alone") << Pairs {} << true;
