@@ -89,10 +89,14 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         clearSelectedCells();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         moveCurrent(event->modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
-    } else if (event->key() == Qt::Key_Tab) {
-        moveCurrent(0, event->modifiers() & Qt::ShiftModifier ? -1 : 1);
-    } else if (event->key() == Qt::Key_Backtab) {
-        moveCurrent(0, -1);
+    } else if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        // Ctrl+Tab leaves the grid for the next control, as spreadsheet controls do; a grid
+        // whose cells take no Tab is one stop of the window's chain
+        if ((event->modifiers() & Qt::ControlModifier) || !tabKeyNavigation())
+            QAbstractScrollArea::focusNextPrevChild(!back);
+        else
+            moveCurrent(0, back ? -1 : 1);
     } else if (event->key() == Qt::Key_Backspace
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         m_delegate->setStartText(QString());

@@ -8,7 +8,8 @@ class SheetModel;
 class Worksheet;
 
 // The table of a sheet with a spreadsheet's keys: typing or an input method's text replaces
-// the current cell, F2 edits it, Enter and Tab move, Delete empties the selection,
+// the current cell, F2 edits it, Enter and Tab move (Ctrl+Tab and Ctrl+Shift+Tab leave the
+// grid; without tab key navigation Tab leaves it too), Delete empties the selection,
 // Ctrl+C / Ctrl+V copy and paste ranges, Ctrl+Z undoes the operator's changes.
 class SheetGrid : public QTableView
 {
