@@ -43,6 +43,11 @@ SheetGrid::SheetGrid(SheetModel* model, QUndoStack* undo, QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(m_delegate, &SheetDelegate::moveRequested, this, &SheetGrid::moveCurrent);
+    // any selection made otherwise (a move, a paste, the program) starts afresh at the anchor
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_extending)
+            m_selectionEnd = QPersistentModelIndex();
+    });
 }
 
 void SheetGrid::moveCurrent(int rows, int columns)
@@ -76,7 +81,9 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    if (extendByKey(event)) {
+        // handled: the selection grew from the anchor
+    } else if (event->matches(QKeySequence::Copy)) {
         copySelection();
     } else if (event->matches(QKeySequence::Paste)) {
         pasteAtCurrent();

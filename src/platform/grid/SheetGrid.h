@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class QUndoStack;
@@ -30,7 +31,15 @@ public:
     // Undoes or redoes the operator's last change, showing the cells it touches.
     void replay(bool undo);
 
+    // Selects the rectangle from the current cell to `end`; the current cell stays the
+    // anchor, as in any spreadsheet (Shift+arrows, Shift+click and a drag come here).
+    void extendSelectionTo(const QModelIndex& end, bool scroll = true);
+    // The moving end of an extended selection; the current cell when there is none.
+    QModelIndex selectionEnd() const;
+
 signals:
+    // The selection grew or shrank from its anchor, the current cell staying put.
+    void selectionExtended();
     // A change about to be undone or redone lies on this sheet, at (row, column).
     void replaying(Worksheet* sheet, int row, int column);
 
@@ -39,12 +48,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Shift with a moving key extends the selection; false for any other key.
+    bool extendByKey(const QKeyEvent* event);
+    // Where a cursor key leads from `from` instead of from the current cell.
+    QModelIndex cursorFrom(const QModelIndex& from, CursorAction action, Qt::KeyboardModifiers modifiers);
+
     // The selection's bounding box in sheet coordinates; false when nothing is selected.
     bool selectedBox(int& top, int& left, int& bottom, int& right) const;
 
     SheetModel* m_model;
     QUndoStack* m_undo;
     SheetDelegate* m_delegate;
+    QPersistentModelIndex m_selectionEnd;
+    bool m_extending = false;
+    bool m_dragSelecting = false;
 };

@@ -41,6 +41,15 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { onCurrentChanged(current); });
+    // extending a selection raises the selection-change event with the unchanged active cell
+    connect(m_grid, &SheetGrid::selectionExtended, this, [this] {
+        Worksheet* sheet = m_model->sheet();
+        if (!sheet)
+            return;
+        m_reporting = true;
+        sheet->setActiveCell(sheet->activeRow(), sheet->activeColumn());
+        m_reporting = false;
+    });
     // texts run on over their empty neighbours, so a change or a sideways scroll repaints it all
     connect(m_model, &QAbstractItemModel::dataChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_grid->viewport(),
@@ -203,7 +212,7 @@ void SheetView::applySheetGeometry()
 void SheetView::followActiveCell()
 {
     Worksheet* sheet = m_model->sheet();
-    if (!sheet || !m_workbook || sheet != m_workbook->activeSheet())
+    if (m_reporting || !sheet || !m_workbook || sheet != m_workbook->activeSheet())
         return;
     const QModelIndex target = m_model->index(sheet->activeRow() - 1, sheet->activeColumn() - 1);
     if (m_grid->currentIndex() != target) {

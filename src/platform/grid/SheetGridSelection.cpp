@@ -1,0 +1,130 @@
+#include "platform/grid/SheetGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <algorithm>
+
+// Extending a selection never moves the current cell: it stays the active cell that typing,
+// the selection-change handler and the viewer follow, while the other corner moves.
+
+void SheetGrid::extendSelectionTo(const QModelIndex& end, bool scroll)
+{
+    const QModelIndex anchor = currentIndex();
+    if (!anchor.isValid() || !end.isValid() || end.model() != model())
+        return;
+    m_selectionEnd = end;
+    const QModelIndex topLeft
+        = model()->index(std::min(anchor.row(), end.row()), std::min(anchor.column(), end.column()));
+    const QModelIndex bottomRight
+        = model()->index(std::max(anchor.row(), end.row()), std::max(anchor.column(), end.column()));
+    m_extending = true;
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+    m_extending = false;
+    if (scroll)
+        scrollTo(end);
+    emit selectionExtended();
+}
+
+QModelIndex SheetGrid::selectionEnd() const
+{
+    return m_selectionEnd.isValid() ? QModelIndex(m_selectionEnd) : currentIndex();
+}
+
+QModelIndex SheetGrid::cursorFrom(
+    const QModelIndex& from, CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // the view's cursor keys work from the current cell: lend it the moving end for the
+    // moment, unseen, so every key moves that corner exactly as it would move the cell
+    QItemSelectionModel* selection = selectionModel();
+    const QPersistentModelIndex anchor = currentIndex();
+    const QSignalBlocker quiet(selection);
+    selection->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    const QModelIndex to = moveCursor(action, modifiers);
+    selection->setCurrentIndex(anchor, QItemSelectionModel::NoUpdate);
+    return to;
+}
+
+bool SheetGrid::extendByKey(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier)
+        || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) || !currentIndex().isValid())
+        return false;
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_Left:
+        action = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        action = MoveRight;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    const QModelIndex end = cursorFrom(selectionEnd(), action, event->modifiers() & ~Qt::ShiftModifier);
+    if (end.isValid())
+        extendSelectionTo(end);
+    return true;
+}
+
+void SheetGrid::mousePressEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (left && (event->modifiers() & Qt::ShiftModifier) && !(event->modifiers() & Qt::ControlModifier)
+        && index.isValid() && currentIndex().isValid()) {
+        commitOpenEditor(); // what was typed stays in its cell
+        extendSelectionTo(index, false);
+        m_dragSelecting = true;
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    // a drag from a plain press extends from the cell pressed, which became the current cell
+    m_dragSelecting = left && !(event->modifiers() & Qt::ControlModifier) && index.isValid()
+        && currentIndex() == index && state() != EditingState;
+}
+
+void SheetGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragSelecting || !(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    // outside the cells the nearest edge cell is meant
+    const QRect cells = viewport()->rect();
+    const QPoint inside(std::clamp(pos.x(), cells.left(), cells.right() - 1),
+        std::clamp(pos.y(), cells.top(), cells.bottom() - 1));
+    const QModelIndex index = indexAt(inside);
+    if (index.isValid() && index != selectionEnd())
+        extendSelectionTo(index, false);
+    const int margin = autoScrollMargin();
+    if (hasAutoScroll() && !cells.adjusted(margin, margin, -margin, -margin).contains(pos))
+        startAutoScroll(); // scrolls and comes back here with the cursor's new cell
+    event->accept();
+}
+
+void SheetGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragSelecting = false;
+    QTableView::mouseReleaseEvent(event);
+}
