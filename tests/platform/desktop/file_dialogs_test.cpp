@@ -23,6 +23,7 @@ private slots:
         QVERIFY(QDir(m_home.path()).mkpath("config"));
         QVERIFY(QDir(m_home.path()).mkpath("桌面"));
         QVERIFY(QDir(m_home.path()).mkpath("elsewhere"));
+        QVERIFY(QDir(m_home.path()).mkpath("desk\\top\nnew"));
     }
     void cleanupTestCase()
     {
@@ -48,6 +49,9 @@ private slots:
         QTest::newRow("the named desktop does not exist") << "XDG_DESKTOP_DIR=\"$HOME/gone\""
                                                           << ""
                                                           << "";
+        QTest::newRow("a backslash and a newline in the name") << ""
+                                                               << "desk\\top\nnew"
+                                                               << "desk\\top\nnew";
         QTest::newRow("the variable names no folder") << ""
                                                       << "nowhere"
                                                       << "";
