@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QPersistentModelIndex>
 #include <QTableView>
 
@@ -51,12 +52,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Shift with a moving key extends the selection; false for any other key.
     bool extendByKey(const QKeyEvent* event);
     // Where a cursor key leads from `from` instead of from the current cell.
     QModelIndex cursorFrom(const QModelIndex& from, CursorAction action, Qt::KeyboardModifiers modifiers);
+    // Extends a drag's selection to the cell at a point of the viewport, or the nearest one.
+    void dragSelectTo(const QPoint& position);
 
     // The selection's bounding box in sheet coordinates; false when nothing is selected.
     bool selectedBox(int& top, int& left, int& bottom, int& right) const;
@@ -67,4 +71,7 @@ private:
     QPersistentModelIndex m_selectionEnd;
     bool m_extending = false;
     bool m_dragSelecting = false;
+    QPoint m_dragPosition; // in the viewport
+    QBasicTimer m_dragScroll;
+    int m_dragScrollSpeed = 0;
 };

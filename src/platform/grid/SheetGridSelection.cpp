@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -109,22 +110,60 @@ void SheetGrid::mouseMoveEvent(QMouseEvent* event)
         QTableView::mouseMoveEvent(event);
         return;
     }
-    const QPoint pos = event->position().toPoint();
-    // outside the cells the nearest edge cell is meant
-    const QRect cells = viewport()->rect();
-    const QPoint inside(std::clamp(pos.x(), cells.left(), cells.right() - 1),
-        std::clamp(pos.y(), cells.top(), cells.bottom() - 1));
-    const QModelIndex index = indexAt(inside);
-    if (index.isValid() && index != selectionEnd())
-        extendSelectionTo(index, false);
+    m_dragPosition = event->position().toPoint();
+    dragSelectTo(m_dragPosition);
     const int margin = autoScrollMargin();
-    if (hasAutoScroll() && !cells.adjusted(margin, margin, -margin, -margin).contains(pos))
-        startAutoScroll(); // scrolls and comes back here with the cursor's new cell
+    const bool nearEdge
+        = !viewport()->rect().adjusted(margin, margin, -margin, -margin).contains(m_dragPosition);
+    if (hasAutoScroll() && nearEdge && !m_dragScroll.isActive()) {
+        m_dragScrollSpeed = 0;
+        m_dragScroll.start(50, this);
+    }
     event->accept();
 }
 
 void SheetGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     m_dragSelecting = false;
+    m_dragScroll.stop();
     QTableView::mouseReleaseEvent(event);
+}
+
+void SheetGrid::dragSelectTo(const QPoint& position)
+{
+    // outside the cells the nearest edge cell is meant
+    const QRect cells = viewport()->rect();
+    const QPoint inside(std::clamp(position.x(), cells.left(), cells.right() - 1),
+        std::clamp(position.y(), cells.top(), cells.bottom() - 1));
+    const QModelIndex index = indexAt(inside);
+    if (index.isValid() && index != selectionEnd())
+        extendSelectionTo(index, false);
+}
+
+void SheetGrid::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_dragScroll.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    // a drag held near an edge scrolls on, faster the longer it is held, and the selection
+    // follows to the cell that comes under the pointer
+    const QRect cells = viewport()->rect();
+    const int margin = autoScrollMargin();
+    m_dragScrollSpeed = std::min(m_dragScrollSpeed + 1, 30);
+    auto step = [&](QScrollBar* bar, int position, int low, int high) {
+        const int before = bar->value();
+        if (position - low < margin)
+            bar->setValue(before - m_dragScrollSpeed);
+        else if (high - position < margin)
+            bar->setValue(before + m_dragScrollSpeed);
+        return bar->value() != before;
+    };
+    const bool moved = step(verticalScrollBar(), m_dragPosition.y(), cells.top(), cells.bottom())
+        | step(horizontalScrollBar(), m_dragPosition.x(), cells.left(), cells.right());
+    if (!moved || !m_dragSelecting) {
+        m_dragScroll.stop();
+        return;
+    }
+    dragSelectTo(m_dragPosition);
 }

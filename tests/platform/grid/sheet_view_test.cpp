@@ -83,6 +83,7 @@ private slots:
     void extendingASelectionKeepsTheActiveCell_data();
     void extendingASelectionKeepsTheActiveCell();
     void typingAfterExtendingGoesToTheActiveCell();
+    void dragHeldBelowTheCellsScrollsOnAndExtends();
     void programSelectMovesTheView();
     void viewFollowsSheetsAndTheirOwnActiveCells();
     void bulkWriteResetsOnceAndKeepsTheCurrentCell();
@@ -384,6 +385,29 @@ void SheetViewTest::typingAfterExtendingGoesToTheActiveCell()
     f.key(Qt::Key_Return);
     QCOMPARE(f.sheet()->cell(2, 3), CellValue::text("k01"));
     QVERIFY(f.sheet()->cell(4, 3).isEmpty());
+}
+
+void SheetViewTest::dragHeldBelowTheCellsScrollsOnAndExtends()
+{
+    Fixture f;
+    f.sheet()->setActiveCell(2, 3);
+    QWidget* cells = f.grid->viewport();
+    const QPoint c2 = f.grid->visualRect(f.grid->model()->index(1, 2)).center();
+    QTest::mousePress(cells, Qt::LeftButton, {}, c2);
+    QTest::mouseMove(cells, QPoint(c2.x(), cells->height() + 20)); // below the last row shown
+    QTRY_VERIFY(f.grid->verticalScrollBar()->value() > 5);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(c2.x(), cells->height() + 20));
+    const int scrolled = f.grid->verticalScrollBar()->value();
+    QTest::qWait(200);
+    QCOMPARE(f.grid->verticalScrollBar()->value(), scrolled); // the release ends the scrolling
+
+    QCOMPARE(f.active(), QPoint(2, 3));
+    const QModelIndexList selected = f.grid->selectionModel()->selectedIndexes();
+    int bottom = 0;
+    for (const QModelIndex& cell : selected)
+        bottom = std::max(bottom, cell.row() + 1);
+    QVERIFY(bottom > f.grid->rowAt(0) + 1); // the selection reaches the rows scrolled into view
+    QCOMPARE(selected.size(), bottom - 1);
 }
 
 void SheetViewTest::programSelectMovesTheView()
