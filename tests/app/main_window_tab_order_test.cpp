@@ -174,17 +174,27 @@ void MainWindowTabOrderTest::tabKeysInTheGrids_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("stop"); // where the focus is afterwards
     QTest::addColumn<int>("columnMove"); // how far the grid's current cell moved
+    QTest::addColumn<QString>("typed"); // typed into the cell first, an editor open
     const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, none = Qt::NoModifier;
-    QTest::newRow("entry sheet, Tab") << "ssp1" << int(Qt::Key_Tab) << none << "ssp1" << 1;
-    QTest::newRow("entry sheet, Shift+Tab") << "ssp1" << int(Qt::Key_Backtab) << shift << "ssp1" << -1;
-    QTest::newRow("entry sheet, Ctrl+Tab") << "ssp1" << int(Qt::Key_Tab) << ctrl << "Command8" << 0;
+    QTest::newRow("entry sheet, Tab") << "ssp1" << int(Qt::Key_Tab) << none << "ssp1" << 1 << "";
+    QTest::newRow("entry sheet, Shift+Tab") << "ssp1" << int(Qt::Key_Backtab) << shift << "ssp1" << -1 << "";
+    QTest::newRow("entry sheet, Ctrl+Tab") << "ssp1" << int(Qt::Key_Tab) << ctrl << "Command8" << 0 << "";
     QTest::newRow("entry sheet, Ctrl+Shift+Tab")
-        << "ssp1" << int(Qt::Key_Backtab) << (ctrl | shift) << "Y001" << 0;
-    QTest::newRow("scratch sheet, Tab") << "sp2" << int(Qt::Key_Tab) << none << "Command9" << 0;
-    QTest::newRow("scratch sheet, Shift+Tab") << "sp2" << int(Qt::Key_Backtab) << shift << "Command10" << 0;
-    QTest::newRow("scratch sheet, Ctrl+Tab") << "sp2" << int(Qt::Key_Tab) << ctrl << "Command9" << 0;
+        << "ssp1" << int(Qt::Key_Backtab) << (ctrl | shift) << "Y001" << 0 << "";
+    QTest::newRow("scratch sheet, Tab") << "sp2" << int(Qt::Key_Tab) << none << "Command9" << 0 << "";
+    QTest::newRow("scratch sheet, Shift+Tab")
+        << "sp2" << int(Qt::Key_Backtab) << shift << "Command10" << 0 << "";
+    QTest::newRow("scratch sheet, Ctrl+Tab") << "sp2" << int(Qt::Key_Tab) << ctrl << "Command9" << 0 << "";
     QTest::newRow("scratch sheet, Ctrl+Shift+Tab")
-        << "sp2" << int(Qt::Key_Backtab) << (ctrl | shift) << "Command10" << 0;
+        << "sp2" << int(Qt::Key_Backtab) << (ctrl | shift) << "Command10" << 0 << "";
+    // what is being typed stays in its cell whichever way the focus goes
+    QTest::newRow("entry sheet, typing, Tab") << "ssp1" << int(Qt::Key_Tab) << none << "ssp1" << 1 << "ab";
+    QTest::newRow("entry sheet, typing, Ctrl+Tab")
+        << "ssp1" << int(Qt::Key_Tab) << ctrl << "Command8" << 0 << "ab";
+    QTest::newRow("entry sheet, typing, Ctrl+Shift+Tab")
+        << "ssp1" << int(Qt::Key_Backtab) << (ctrl | shift) << "Y001" << 0 << "ab";
+    QTest::newRow("scratch sheet, typing, Tab")
+        << "sp2" << int(Qt::Key_Tab) << none << "Command9" << 0 << "ab";
 }
 
 void MainWindowTabOrderTest::tabKeysInTheGrids()
@@ -194,18 +204,22 @@ void MainWindowTabOrderTest::tabKeysInTheGrids()
     QFETCH(int, modifiers);
     QFETCH(QString, stop);
     QFETCH(int, columnMove);
+    QFETCH(QString, typed);
     auto* sheet = m_form->findChild<SheetView*>(grid);
     QVERIFY(sheet);
     Worksheet* active = sheet->workbook()->activeSheet();
     active->setActiveCell(4, 3);
     sheet->setFocus(Qt::TabFocusReason);
     QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+    for (QChar ch : typed) // the first key opens the cell's editor, which takes the rest
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(stopOf(*m_form, QApplication::focusWidget()), stop);
     QCOMPARE(active->activeRow(), 4);
     QCOMPARE(active->activeColumn(), 3 + columnMove);
+    QCOMPARE(active->cell(4, 3).toText(), typed);
 }
 
 void MainWindowTabOrderTest::tabNeverStopsOnTheWorkbookPath()

@@ -43,6 +43,8 @@ SheetGrid::SheetGrid(SheetModel* model, QUndoStack* undo, QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(m_delegate, &SheetDelegate::moveRequested, this, &SheetGrid::moveCurrent);
+    connect(m_delegate, &SheetDelegate::leaveRequested, this,
+        [this](bool forward) { QAbstractScrollArea::focusNextPrevChild(forward); });
     // any selection made otherwise (a move, a paste, the program) starts afresh at the anchor
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_extending)
