@@ -212,13 +212,15 @@ void SheetView::applySheetGeometry()
 void SheetView::followActiveCell()
 {
     Worksheet* sheet = m_model->sheet();
-    if (m_reporting || !sheet || !m_workbook || sheet != m_workbook->activeSheet())
+    if (!sheet || !m_workbook || sheet != m_workbook->activeSheet())
         return;
     const QModelIndex target = m_model->index(sheet->activeRow() - 1, sheet->activeColumn() - 1);
     if (m_grid->currentIndex() != target) {
         m_following = true;
         m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         m_following = false;
+    } else if (m_reporting) {
+        return; // the moving end of the selection stays in view, not the active cell
     }
     scrollToActiveCell();
 }
