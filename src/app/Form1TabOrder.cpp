@@ -24,13 +24,15 @@ QWidget* focusTaker(QWidget* control)
 } // namespace
 
 // Tab reaches the covered controls too, in the designer's order; disabled ones are passed
-// over by the focus chain itself. A grid is one stop: its cells take Tab while it has the focus.
+// over by the focus chain itself. A grid is one stop: the entry sheet's cells take Tab while it
+// has the focus and Ctrl+Tab leaves it; the scratch sheet's cells are never seen, so Tab passes on.
 void Form1::buildTabOrder()
 {
     for (SheetView* sheet : { sp2, ssp1 }) {
         if (!sheet->focusProxy())
             sheet->setFocusProxy(sheet->grid());
     }
+    sp2->grid()->setTabKeyNavigation(false);
     const QList<QWidget*> order {
         Command4,
         W1,

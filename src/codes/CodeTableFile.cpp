@@ -66,7 +66,9 @@ void CodeTableFile::save(const Worksheet& table) const
     withApplication(m_launcher, [&](OfficeApplication& app) {
         app.open(m_path);
         requireTableSheet(app, m_path);
-        const int n = table.usedRange().rowCount;
+        // the last used row, not the used range's row count: emptied headings must not cut
+        // the last pair off
+        const int n = table.usedRange().lastRow();
         const int fileLast = app.usedRange(TableSheet).lastRow();
         const int last = std::max(n, fileLast);
         if (last >= 2) {

@@ -20,9 +20,9 @@ public:
     // Copies rows 2 to N of the file's columns B and C into the same cells of the table,
     // N being the row count of the second worksheet's used range. Throws ComponentError.
     void load(Worksheet& table) const;
-    // Writes rows 2 to N of the table's columns B and C into the file's second sheet, N
-    // being the row count of the table's used range, and empties B and C of the rows below
-    // that the file still used, so pairs removed from the table stay removed.
+    // Writes rows 2 to the table's last used row of its columns B and C into the file's
+    // second sheet, and empties B and C of the rows below that the file still used, so
+    // pairs removed from the table stay removed.
     // Throws ComponentError; the file is then left as it was.
     void save(const Worksheet& table) const;
 

@@ -1,8 +1,9 @@
 #include "app/Form1.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/SheetView.h"
+#include "platform/grid/Workbook.h"
+#include "platform/office/OfficeClient.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,14 +12,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
-// Tab as the window itself handles it, past whatever a focused grid does with the key.
-struct TabWalker : QWidget
-{
-    using QWidget::focusNextPrevChild;
-};
-
 const QStringList DesignerOrder {
     "Command4",
     "W1",
@@ -71,36 +67,38 @@ QString stopOf(const Form1& form, QWidget* focus)
     return focus ? QStringLiteral("<%1>").arg(focus->metaObject()->className()) : QStringLiteral("<none>");
 }
 
-bool insideGrid(const Form1& form, QWidget* focus)
-{
-    return form.ssp1->isAncestorOf(focus) || form.sp2->isAncestorOf(focus);
-}
-
-// One press of Tab: a key event, except in a grid, whose cells take the key.
-void pressTab(Form1& form)
+// One press of Tab (or Shift+Tab) on the focused control, as the operator makes it: in the entry
+// sheet, whose cells take Tab, Ctrl+Tab is the way out.
+void pressTab(Form1& form, bool forward = true)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && !insideGrid(form, focus)) {
-        QTest::keyClick(focus, Qt::Key_Tab);
-    } else {
-        bool (QWidget::*next)(bool) = &TabWalker::focusNextPrevChild;
-        (form.*next)(true);
-    }
+    if (!focus)
+        return;
+    Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+    if (form.ssp1->isAncestorOf(focus))
+        modifiers |= Qt::ControlModifier;
+    QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
 }
 
-QStringList walkOneRound(Form1& form)
+// The stops from Command4 round to Command4 again; every press must reach a new stop.
+QStringList walkOneRound(Form1& form, bool forward = true)
 {
     form.Command4->setFocus(Qt::TabFocusReason);
     QStringList stops { stopOf(form, QApplication::focusWidget()) };
     for (int i = 0; i < 80; ++i) {
-        pressTab(form);
+        pressTab(form, forward);
         const QString stop = stopOf(form, QApplication::focusWidget());
         if (stop == stops.first())
             break;
-        if (stop != stops.last())
-            stops << stop;
+        stops << stop;
     }
     return stops;
+}
+
+QStringList backwards(QStringList order)
+{
+    std::reverse(order.begin() + 1, order.end());
+    return order;
 }
 } // namespace
 
@@ -110,8 +108,11 @@ class MainWindowTabOrderTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void tabVisitsTheControlsInDesignerOrder_data();
     void tabVisitsTheControlsInDesignerOrder();
     void rowBoxesAreStopsOnceAPartRangeIsChosen();
+    void tabKeysInTheGrids_data();
+    void tabKeysInTheGrids();
     void tabNeverStopsOnTheWorkbookPath();
     void focusedCoveredButtonIsPressedByKey_data();
     void focusedCoveredButtonIsPressedByKey();
@@ -142,12 +143,20 @@ void MainWindowTabOrderTest::cleanup()
     OfficeClientLauncher::setDefaultHelperPath(QString());
 }
 
+void MainWindowTabOrderTest::tabVisitsTheControlsInDesignerOrder_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Tab") << true;
+    QTest::newRow("Shift+Tab") << false;
+}
+
 void MainWindowTabOrderTest::tabVisitsTheControlsInDesignerOrder()
 {
+    QFETCH(bool, forward);
     QStringList expected = DesignerOrder;
     expected.removeAll("hang1"); // disabled while "全部数据" is chosen
     expected.removeAll("hang2");
-    QCOMPARE(walkOneRound(*m_form), expected);
+    QCOMPARE(walkOneRound(*m_form, forward), forward ? expected : backwards(expected));
 }
 
 void MainWindowTabOrderTest::rowBoxesAreStopsOnceAPartRangeIsChosen()
@@ -158,11 +167,66 @@ void MainWindowTabOrderTest::rowBoxesAreStopsOnceAPartRangeIsChosen()
     QCOMPARE(walkOneRound(*m_form), expected);
 }
 
+void MainWindowTabOrderTest::tabKeysInTheGrids_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("stop"); // where the focus is afterwards
+    QTest::addColumn<int>("columnMove"); // how far the grid's current cell moved
+    QTest::addColumn<QString>("typed"); // typed into the cell first, an editor open
+    const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, none = Qt::NoModifier;
+    QTest::newRow("entry sheet, Tab") << "ssp1" << int(Qt::Key_Tab) << none << "ssp1" << 1 << "";
+    QTest::newRow("entry sheet, Shift+Tab") << "ssp1" << int(Qt::Key_Backtab) << shift << "ssp1" << -1 << "";
+    QTest::newRow("entry sheet, Ctrl+Tab") << "ssp1" << int(Qt::Key_Tab) << ctrl << "Command8" << 0 << "";
+    QTest::newRow("entry sheet, Ctrl+Shift+Tab")
+        << "ssp1" << int(Qt::Key_Backtab) << (ctrl | shift) << "Y001" << 0 << "";
+    QTest::newRow("scratch sheet, Tab") << "sp2" << int(Qt::Key_Tab) << none << "Command9" << 0 << "";
+    QTest::newRow("scratch sheet, Shift+Tab")
+        << "sp2" << int(Qt::Key_Backtab) << shift << "Command10" << 0 << "";
+    QTest::newRow("scratch sheet, Ctrl+Tab") << "sp2" << int(Qt::Key_Tab) << ctrl << "Command9" << 0 << "";
+    QTest::newRow("scratch sheet, Ctrl+Shift+Tab")
+        << "sp2" << int(Qt::Key_Backtab) << (ctrl | shift) << "Command10" << 0 << "";
+    // what is being typed stays in its cell whichever way the focus goes
+    QTest::newRow("entry sheet, typing, Tab") << "ssp1" << int(Qt::Key_Tab) << none << "ssp1" << 1 << "ab";
+    QTest::newRow("entry sheet, typing, Ctrl+Tab")
+        << "ssp1" << int(Qt::Key_Tab) << ctrl << "Command8" << 0 << "ab";
+    QTest::newRow("entry sheet, typing, Ctrl+Shift+Tab")
+        << "ssp1" << int(Qt::Key_Backtab) << (ctrl | shift) << "Y001" << 0 << "ab";
+    QTest::newRow("scratch sheet, typing, Tab")
+        << "sp2" << int(Qt::Key_Tab) << none << "Command9" << 0 << "ab";
+}
+
+void MainWindowTabOrderTest::tabKeysInTheGrids()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, stop);
+    QFETCH(int, columnMove);
+    QFETCH(QString, typed);
+    auto* sheet = m_form->findChild<SheetView*>(grid);
+    QVERIFY(sheet);
+    Worksheet* active = sheet->workbook()->activeSheet();
+    active->setActiveCell(4, 3);
+    sheet->setFocus(Qt::TabFocusReason);
+    QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+    for (QChar ch : typed) // the first key opens the cell's editor, which takes the rest
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(stopOf(*m_form, QApplication::focusWidget()), stop);
+    QCOMPARE(active->activeRow(), 4);
+    QCOMPARE(active->activeColumn(), 3 + columnMove);
+    QCOMPARE(active->cell(4, 3).toText(), typed);
+}
+
 void MainWindowTabOrderTest::tabNeverStopsOnTheWorkbookPath()
 {
     m_form->Command8->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 80; ++i) {
-        pressTab(*m_form);
+        pressTab(*m_form, i < 40);
         QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(m_form->Text6));
     }
 }

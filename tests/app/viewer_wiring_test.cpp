@@ -85,6 +85,30 @@ private slots:
         QCOMPARE(form.Text8->text(), m_picture);
     }
 
+    void extendingTheSelectionKeepsTheViewerOnTheAnchorRow()
+    {
+        Form1& form = *m_form;
+        Worksheet* sheet = form.ssp1->workbook()->activeSheet();
+        const QString other = m_dir.filePath("page-0004.jpg");
+        sheet->setCell(2, 1, CellValue::text(m_picture));
+        sheet->setCell(3, 1, CellValue::text(m_dir.filePath("page-0003.jpg")));
+        sheet->setCell(4, 1, CellValue::text(other));
+        sheet->setCell(5, 1, CellValue::text(other));
+        QTableView* grid = form.ssp1->grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 2)); // C2
+        QCOMPARE(form.Text8->text(), m_picture);
+
+        QTest::keyClick(focus(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(focus(), Qt::Key_Down, Qt::ShiftModifier);
+        const QRect row5 = grid->visualRect(grid->model()->index(4, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, row5.center());
+
+        QCOMPARE(form.X001->text(), QStringLiteral("2"));
+        QCOMPARE(form.Text8->text(), m_picture);
+        QCOMPARE(form.wb1->shownPath(), m_picture);
+    }
+
     void heldCtrlDScrollsOnTimer2()
     {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))

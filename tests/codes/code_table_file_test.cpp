@@ -95,19 +95,28 @@ private slots:
     void saveWritesTheTableAndEmptiesTheOldTail_data()
     {
         QTest::addColumn<Pairs>("table");
+        QTest::addColumn<bool>("headings");
         const Pairs shipped = shippedPairs();
-        QTest::newRow("same length, edited") << Pairs { { t("k01"), t("档案") }, shipped[1], shipped[2],
+        const Pairs gap { { CellValue(), CellValue() } };
+        const Pairs edited { { t("k01"), t("档案") }, shipped[1], shipped[2],
             { CellValue::number(7), CellValue::number(0.5) } };
-        QTest::newRow("two pairs removed") << shipped.mid(0, 2);
-        QTest::newRow("longer") << shipped
-                + Pairs { { t("k05"), t("照片档案") }, { t("k06"), t("实物档案") } };
+        const Pairs longer = shipped + Pairs { { t("k05"), t("照片档案") }, { t("k06"), t("实物档案") } };
+        QTest::newRow("same length, edited") << edited << true;
+        QTest::newRow("two pairs removed") << shipped.mid(0, 2) << true;
+        QTest::newRow("longer") << longer << true;
         QTest::newRow("a pair emptied in the middle")
-            << Pairs { shipped[0], { CellValue(), CellValue() }, shipped[2], shipped[3] };
-        QTest::newRow("headings alone") << Pairs {};
+            << Pairs { shipped[0], { CellValue(), CellValue() }, shipped[2], shipped[3] } << true;
+        QTest::newRow("headings alone") << Pairs {} << true;
+        // the used range then starts in row 2: its row count is one short of its last row
+        QTest::newRow("headings emptied") << shipped << false;
+        QTest::newRow("headings emptied, a gap row") << shipped.mid(0, 2) + gap + shipped.mid(2) << false;
+        QTest::newRow("headings emptied, table shorter") << shipped.mid(0, 3) << false;
+        QTest::newRow("first pair and headings emptied") << gap + shipped.mid(1) << false;
     }
     void saveWritesTheTableAndEmptiesTheOldTail()
     {
         QFETCH(Pairs, table);
+        QFETCH(bool, headings);
         FakeOfficeFile file;
         fillFile(file, shippedPairs());
         const FakeOfficeFile before = file;
@@ -116,6 +125,10 @@ private slots:
         CodeTableStartWorkbook::fill(book);
         fillTable(*book.sheet(1), table);
         book.sheet(1)->setCell(4, 1, t("typed into column A")); // never reaches the file
+        if (!headings) {
+            for (int column = 1; column <= 3; ++column)
+                book.sheet(1)->setCell(1, column, CellValue());
+        }
 
         CodeTableFile(launcher, file.path).save(*book.sheet(1));
 

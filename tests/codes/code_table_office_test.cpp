@@ -69,6 +69,34 @@ private slots:
         QCOMPARE(back.usedRange().lastRow(), 4);
     }
 
+    void theLastPairSurvivesEmptiedHeadingsAndAGapRow()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("no-headings.xls"));
+        QVERIFY(QFile::copy(built(QStringLiteral("test.xls")), path));
+        OfficeClientLauncher launcher(options(QStringLiteral("no-headings")));
+        CodeTableFile file(launcher, path);
+
+        Workbook first;
+        CodeTableStartWorkbook::fill(first);
+        Worksheet& table = *first.sheet(1);
+        file.load(table);
+        for (int column = 1; column <= 3; ++column)
+            table.setCell(1, column, CellValue());
+        table.setCell(3, 2, CellValue()); // k02's row left empty in the middle
+        table.setCell(3, 3, CellValue());
+        file.save(table);
+
+        Workbook second;
+        CodeTableStartWorkbook::fill(second);
+        file.load(*second.sheet(1));
+        const Worksheet& back = *second.sheet(1);
+        QCOMPARE(back.cell(2, 2), t("k01"));
+        QVERIFY(back.cell(3, 2).isEmpty());
+        QCOMPARE(back.cell(4, 2), t("k03"));
+        QCOMPARE(back.cell(5, 2), t("k04"));
+        QCOMPARE(back.cell(5, 3), t("声像档案"));
+    }
+
     void aReadOnlyFileIsLeftAsItWas()
     {
         const QString path = m_dir.filePath(QStringLiteral("read-only.xls"));

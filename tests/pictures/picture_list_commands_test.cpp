@@ -108,6 +108,7 @@ private slots:
         m_commands->addFolder();
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::Folder);
+        QCOMPARE(m_requests[0].startFolder, FileDialogs::desktopFolder());
         // the earlier entry is gone; the folder x.jpg is found and kept; notes.txt is
         // never found; scan.tiff is found by "*.tif" and kept
         const QStringList expected
@@ -294,6 +295,7 @@ private slots:
         QTest::newRow("next on the last") << 3 << 2 << true << 2;
         QTest::newRow("next with one entry") << 1 << -1 << true << -1;
         QTest::newRow("previous") << 3 << 2 << false << 1;
+        QTest::newRow("previous from the second to the first") << 3 << 1 << false << 0;
         QTest::newRow("previous on the first") << 3 << 0 << false << 0;
         QTest::newRow("previous from nothing") << 3 << -1 << false << -1;
         QTest::newRow("previous with one entry") << 1 << 0 << false << 0;

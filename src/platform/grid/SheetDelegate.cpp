@@ -1,6 +1,5 @@
 #include "platform/grid/SheetDelegate.h"
 
-#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -119,11 +118,18 @@ bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
         commitAndMove(editor, shift ? -1 : 1, 0);
         return true;
     case Qt::Key_Tab:
-        commitAndMove(editor, 0, shift ? -1 : 1);
+    case Qt::Key_Backtab: {
+        const bool back = shift || key->key() == Qt::Key_Backtab;
+        // Ctrl+Tab, and Tab in a grid whose cells take no Tab, leave the grid with the text kept
+        auto* view = qobject_cast<QAbstractItemView*>(parent());
+        if ((key->modifiers() & Qt::ControlModifier) || (view && !view->tabKeyNavigation())) {
+            commitAndMove(editor, 0, 0);
+            emit leaveRequested(!back);
+        } else {
+            commitAndMove(editor, 0, back ? -1 : 1);
+        }
         return true;
-    case Qt::Key_Backtab:
-        commitAndMove(editor, 0, -1);
-        return true;
+    }
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:

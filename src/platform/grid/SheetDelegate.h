@@ -28,6 +28,8 @@ public:
 
 signals:
     void moveRequested(int rows, int columns);
+    // The focus is to leave the grid for the next control (or the previous one).
+    void leaveRequested(bool forward);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -66,6 +66,13 @@ SheetGrid::SheetGrid(SheetModel* model, QUndoStack* undo, QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(m_delegate, &SheetDelegate::moveRequested, this, &SheetGrid::moveCurrent);
+    connect(m_delegate, &SheetDelegate::leaveRequested, this,
+        [this](bool forward) { QAbstractScrollArea::focusNextPrevChild(forward); });
+    // any selection made otherwise (a move, a paste, the program) starts afresh at the anchor
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_extending)
+            m_selectionEnd = QPersistentModelIndex();
+    });
 }
 
 void SheetGrid::moveCurrent(int rows, int columns)
@@ -99,7 +106,9 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    if (extendByKey(event)) {
+        // handled: the selection grew from the anchor
+    } else if (event->matches(QKeySequence::Copy)) {
         copySelection();
     } else if (event->matches(QKeySequence::Cut)) {
         cutSelection();
@@ -114,10 +123,14 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
         clearSelectedCells();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         moveCurrent(event->modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
-    } else if (event->key() == Qt::Key_Tab) {
-        moveCurrent(0, event->modifiers() & Qt::ShiftModifier ? -1 : 1);
-    } else if (event->key() == Qt::Key_Backtab) {
-        moveCurrent(0, -1);
+    } else if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        // Ctrl+Tab leaves the grid for the next control, as spreadsheet controls do; a grid
+        // whose cells take no Tab is one stop of the window's chain
+        if ((event->modifiers() & Qt::ControlModifier) || !tabKeyNavigation())
+            QAbstractScrollArea::focusNextPrevChild(!back);
+        else
+            moveCurrent(0, back ? -1 : 1);
     } else if (event->key() == Qt::Key_Backspace
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         m_delegate->setStartText(QString());

@@ -41,6 +41,15 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { onCurrentChanged(current); });
+    // extending a selection raises the selection-change event with the unchanged active cell
+    connect(m_grid, &SheetGrid::selectionExtended, this, [this] {
+        Worksheet* sheet = m_model->sheet();
+        if (!sheet)
+            return;
+        m_reporting = true;
+        sheet->setActiveCell(sheet->activeRow(), sheet->activeColumn());
+        m_reporting = false;
+    });
     // texts run on over their empty neighbours, so a change or a sideways scroll repaints it all
     connect(m_model, &QAbstractItemModel::dataChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_grid->viewport(),
@@ -210,6 +219,8 @@ void SheetView::followActiveCell()
         m_following = true;
         m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         m_following = false;
+    } else if (m_reporting) {
+        return; // the moving end of the selection stays in view, not the active cell
     }
     scrollToActiveCell();
 }

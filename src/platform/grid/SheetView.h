@@ -63,6 +63,7 @@ private:
     QTabBar* m_tabs;
     bool m_tabsVisible = true;
     bool m_following = false;
+    bool m_reporting = false; // an extended selection is being reported at the same active cell
     bool m_rebuildingTabs = false;
     QMetaObject::Connection m_geometryConnection;
     std::vector<int> m_sizedColumns; // sections given a width of their own, to undo on a switch

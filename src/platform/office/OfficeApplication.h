@@ -30,7 +30,8 @@ public:
     virtual void quit() = 0;
 };
 
-// Creates the application object ("excel.application" of the original desktop tool).
+// Starts one spreadsheet application for one use: LibreOffice Calc, headless, driven
+// through the office helper program; tests give a fake instead.
 class OfficeLauncher
 {
 public:

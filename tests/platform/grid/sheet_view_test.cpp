@@ -80,6 +80,10 @@ private slots:
     void pastingTextFromOtherPrograms();
     void everyMoveRaisesOneSelectionChange_data();
     void everyMoveRaisesOneSelectionChange();
+    void extendingASelectionKeepsTheActiveCell_data();
+    void extendingASelectionKeepsTheActiveCell();
+    void typingAfterExtendingGoesToTheActiveCell();
+    void dragHeldBelowTheCellsScrollsOnAndExtends();
     void programSelectMovesTheView();
     void viewFollowsSheetsAndTheirOwnActiveCells();
     void bulkWriteResetsOnceAndKeepsTheCurrentCell();
@@ -288,6 +292,122 @@ void SheetViewTest::everyMoveRaisesOneSelectionChange()
     }
     QCOMPARE(moves.count(), 1);
     QCOMPARE(f.active(), movedTo);
+}
+
+void SheetViewTest::extendingASelectionKeepsTheActiveCell_data()
+{
+    // gestures from C2: "shift+down" and the like are keys; "shift+click r c", "drag r c" use the mouse
+    QTest::addColumn<QStringList>("gestures");
+    QTest::addColumn<QRect>("selected"); // x: column, y: row
+    QTest::addColumn<QPoint>("active");
+    const QPoint c2(2, 3);
+    QTest::newRow("Shift+Down twice")
+        << QStringList { "shift+down", "shift+down" } << QRect(QPoint(3, 2), QPoint(3, 4)) << c2;
+    QTest::newRow("Shift+Down, Shift+Right, Shift+Up")
+        << QStringList { "shift+down", "shift+right", "shift+up" } << QRect(QPoint(3, 2), QPoint(4, 2)) << c2;
+    QTest::newRow("Shift+Up stops at row 1")
+        << QStringList { "shift+up", "shift+up", "shift+up" } << QRect(QPoint(3, 1), QPoint(3, 2)) << c2;
+    QTest::newRow("Shift+Left to column A, then back over the anchor") << QStringList {
+        "shift+left", "shift+left", "shift+left", "shift+right", "shift+right", "shift+right"
+    } << QRect(QPoint(3, 2), QPoint(4, 2)) << c2;
+    QTest::newRow("Shift+PageDown") << QStringList { "shift+pagedown" } << QRect() << c2;
+    QTest::newRow("Shift+click") << QStringList { "shift+click 5 3" } << QRect(QPoint(3, 2), QPoint(3, 5))
+                                 << c2;
+    QTest::newRow("Shift+click, then further Shift+Down")
+        << QStringList { "shift+click 5 4", "shift+down" } << QRect(QPoint(3, 2), QPoint(4, 6)) << c2;
+    QTest::newRow("drag") << QStringList { "drag 5 3" } << QRect(QPoint(3, 2), QPoint(3, 5)) << c2;
+    QTest::newRow("drag up and left")
+        << QStringList { "drag 1 1" } << QRect(QPoint(1, 1), QPoint(3, 2)) << c2;
+    // a plain move afterwards starts from the active cell and drops the extension
+    QTest::newRow("Shift+Down twice, then Down") << QStringList { "shift+down", "shift+down", "down" }
+                                                 << QRect(QPoint(3, 3), QPoint(3, 3)) << QPoint(3, 3);
+}
+
+void SheetViewTest::extendingASelectionKeepsTheActiveCell()
+{
+    QFETCH(QStringList, gestures);
+    QFETCH(QRect, selected);
+    QFETCH(QPoint, active);
+    Fixture f;
+    f.sheet()->setActiveCell(2, 3);
+    QList<QPoint> reported; // the active cell as each selection-change event finds it
+    QObject::connect(&f.book, &Workbook::selectionChanged, [&] { reported << f.active(); });
+    auto centre = [&](int row, int column) {
+        return f.grid->visualRect(f.grid->model()->index(row - 1, column - 1)).center();
+    };
+    const QHash<QString, int> keys { { "up", Qt::Key_Up }, { "down", Qt::Key_Down }, { "left", Qt::Key_Left },
+        { "right", Qt::Key_Right }, { "pagedown", Qt::Key_PageDown } };
+    for (const QString& gesture : gestures) {
+        const QStringList words = gesture.split(' ');
+        if (words[0] == "shift+click") {
+            QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                centre(words[1].toInt(), words[2].toInt()));
+        } else if (words[0] == "drag") {
+            QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, centre(2, 3));
+            QTest::mouseMove(f.grid->viewport(), centre(words[1].toInt(), words[2].toInt()));
+            QTest::mouseRelease(
+                f.grid->viewport(), Qt::LeftButton, {}, centre(words[1].toInt(), words[2].toInt()));
+        } else if (gesture.startsWith("shift+")) {
+            f.key(keys.value(gesture.mid(6)), Qt::ShiftModifier);
+        } else {
+            f.key(keys.value(gesture));
+        }
+    }
+
+    QCOMPARE(f.active(), active);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(active.x() - 1, active.y() - 1));
+    QVERIFY(!reported.isEmpty());
+    for (const QPoint& cell : reported)
+        QVERIFY2(cell == QPoint(2, 3) || cell == active, "an event reported the moving end");
+    QCOMPARE(reported.last(), active);
+    // the selection is one rectangle holding the active cell
+    const QModelIndexList cells = f.grid->selectionModel()->selectedIndexes();
+    QRect box;
+    for (const QModelIndex& cell : cells)
+        box |= QRect(cell.column() + 1, cell.row() + 1, 1, 1);
+    QCOMPARE(qsizetype(box.width()) * box.height(), cells.size());
+    QVERIFY(box.contains(active.y(), active.x()));
+    if (!selected.isNull()) {
+        QCOMPARE(box, selected);
+    } else { // a page down: more than one row, one column, from the anchor down
+        QCOMPARE(box.topLeft(), QPoint(3, 2));
+        QVERIFY(box.height() > 2 && box.width() == 1);
+    }
+}
+
+void SheetViewTest::typingAfterExtendingGoesToTheActiveCell()
+{
+    Fixture f;
+    f.sheet()->setActiveCell(2, 3);
+    f.key(Qt::Key_Down, Qt::ShiftModifier);
+    f.key(Qt::Key_Down, Qt::ShiftModifier);
+    f.type("k01");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.sheet()->cell(2, 3), CellValue::text("k01"));
+    QVERIFY(f.sheet()->cell(4, 3).isEmpty());
+}
+
+void SheetViewTest::dragHeldBelowTheCellsScrollsOnAndExtends()
+{
+    Fixture f;
+    f.sheet()->setActiveCell(2, 3);
+    QWidget* cells = f.grid->viewport();
+    const QPoint c2 = f.grid->visualRect(f.grid->model()->index(1, 2)).center();
+    QTest::mousePress(cells, Qt::LeftButton, {}, c2);
+    QTest::mouseMove(cells, QPoint(c2.x(), cells->height() + 20)); // below the last row shown
+    QTRY_VERIFY(f.grid->verticalScrollBar()->value() > 5);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(c2.x(), cells->height() + 20));
+    const int scrolled = f.grid->verticalScrollBar()->value();
+    QTest::qWait(200);
+    QCOMPARE(f.grid->verticalScrollBar()->value(), scrolled); // the release ends the scrolling
+
+    QCOMPARE(f.active(), QPoint(2, 3));
+    const QModelIndexList selected = f.grid->selectionModel()->selectedIndexes();
+    int bottom = 0;
+    for (const QModelIndex& cell : selected)
+        bottom = std::max(bottom, cell.row() + 1);
+    QVERIFY(bottom > f.grid->rowAt(0) + 1); // the selection reaches the rows scrolled into view
+    QCOMPARE(selected.size(), bottom - 1);
 }
 
 void SheetViewTest::programSelectMovesTheView()
