@@ -186,11 +186,12 @@ void SheetNavigationTest::ctrlShiftArrowExtendsTheSelection()
     Fixture f;
     fillBlocks(*f.sheet());
     f.goTo(2, 2);
+    // the active cell stays at the anchor; the selection's other corner jumps
     f.key(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f.active(), QPoint(4, 2));
+    QCOMPARE(f.active(), QPoint(2, 2));
     QCOMPARE(f.selected(), (QList<QPoint> { { 2, 2 }, { 3, 2 }, { 4, 2 } }));
     f.key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f.active(), QPoint(4, LastColumn));
+    QCOMPARE(f.active(), QPoint(2, 2));
     QCOMPARE(f.grid->selectionModel()->selection().size(), 1);
     const QItemSelectionRange range = f.grid->selectionModel()->selection().first();
     QCOMPARE(QRect(range.left() + 1, range.top() + 1, range.width(), range.height()),
