@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/pane/ViewerControl.h"
 #include "platform/pane/HtmlPictureLayout.h"
 #include "platform/pane/PictureLoader.h"
+#include "platform/pane/ViewerControl.h"
 
 #include <QAbstractScrollArea>
+#include <QSet>
 
 class PageToolbar;
 
@@ -79,6 +80,7 @@ private:
     void layOutFile();
     void request(Picture& picture, const PictureRequest& request);
     void pictureReady(const QString& key, const SharedPicture& decoded);
+    void prefetchNextPage();
     void updateScrollRange();
     QSize pageClientSize() const;
     QSize devicePixels(QSize size) const;
@@ -99,6 +101,7 @@ private:
     QVector<HtmlPictureLayout::ImageTag> m_tags;
     HtmlPictureLayout::PageLayout m_layout;
     QVector<Picture> m_pictures;
+    QSet<QString> m_sizesAwaited; // pictures laid out before their size was read
 
     // a navigated file
     Picture m_file;
