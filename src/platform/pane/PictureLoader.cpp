@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -37,7 +38,7 @@ struct PictureLoader::Job
     QString key;
     PictureRequest request;
     bool shown; // asked for to be shown, not ahead
-    const void* owner; // the pane that asked; null when shared or fetched ahead
+    Owner owner; // the pane that asked; 0 when shared or fetched ahead
     bool sizeOnly;
     quint64 order;
 };
@@ -47,7 +48,7 @@ struct PictureLoader::Shared
     QMutex mutex; // guards everything but the pool and the renderers
     PictureLoader* loader = nullptr; // null once it is gone
     std::vector<Job> waiting;
-    QSet<const void*> busyOwners;
+    QSet<Owner> busyOwners;
     int running = 0;
     int workers = 2;
     quint64 order = 0;
@@ -155,6 +156,12 @@ PictureLoader::~PictureLoader()
     m_shared->pool = nullptr;
 }
 
+PictureLoader::Owner PictureLoader::newOwner()
+{
+    static std::atomic<Owner> last { 0 };
+    return ++last;
+}
+
 RendererPool& PictureLoader::renderers()
 {
     return *m_shared->renderers;
@@ -183,7 +190,7 @@ QString PictureLoader::keyOf(const PictureRequest& request)
         .arg(s.factor, 0, 'g', 12);
 }
 
-PictureLoader::Ticket PictureLoader::request(const PictureRequest& request, const void* owner)
+PictureLoader::Ticket PictureLoader::request(const PictureRequest& request, Owner owner)
 {
     Ticket ticket { keyOf(request), nullptr };
     ticket.picture = m_cache.find(ticket.key);
@@ -192,7 +199,7 @@ PictureLoader::Ticket PictureLoader::request(const PictureRequest& request, cons
     return ticket;
 }
 
-void PictureLoader::supersede(const void* owner)
+void PictureLoader::supersede(Owner owner)
 {
     QMutexLocker lock(&m_shared->mutex);
     auto& waiting = m_shared->waiting;
@@ -219,7 +226,7 @@ void PictureLoader::prefetch(const PictureRequest& request)
     if (!m_shown.isEmpty())
         m_held.emplace_back(key, request);
     else
-        start(key, request, false, nullptr, false);
+        start(key, request, false, 0, false);
 }
 
 std::optional<QSize> PictureLoader::naturalSize(const QString& path)
@@ -227,7 +234,7 @@ std::optional<QSize> PictureLoader::naturalSize(const QString& path)
     const QString key = QLatin1String("size\n") + keyOf({ path, 0, {} });
     if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
         return *known;
-    start(key, { path, 0, {} }, true, nullptr, true);
+    start(key, { path, 0, {} }, true, 0, true);
     return std::nullopt;
 }
 
@@ -237,11 +244,11 @@ void PictureLoader::releaseHeld()
     m_held.clear();
     for (const auto& [key, request] : held)
         if (!m_pending.contains(key) && !m_cache.find(key))
-            start(key, request, false, nullptr, false);
+            start(key, request, false, 0, false);
 }
 
 void PictureLoader::start(
-    const QString& key, const PictureRequest& request, bool shown, const void* owner, bool sizeOnly)
+    const QString& key, const PictureRequest& request, bool shown, Owner owner, bool sizeOnly)
 {
     static const bool tuned = (keepFreedMemory(), true);
     Q_UNUSED(tuned);
@@ -254,7 +261,7 @@ void PictureLoader::start(
         if (shown)
             for (Job& job : m_shared->waiting)
                 if (job.key == key) {
-                    job.owner = job.shown && job.owner != owner ? nullptr : owner;
+                    job.owner = job.shown && job.owner != owner ? 0 : owner;
                     job.shown = true;
                     job.order = order;
                 }

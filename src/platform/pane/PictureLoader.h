@@ -37,6 +37,10 @@ public:
     // with the application object.
     static PictureLoader& shared();
 
+    // Who asks: a pane takes one for its life, never used again after it.
+    using Owner = quint64;
+    static Owner newOwner();
+
     struct Ticket
     {
         QString key;
@@ -44,9 +48,9 @@ public:
     };
     // The picture at once when it is decoded already; otherwise ready(key) follows.
     // `owner` (the pane) decodes one picture at a time.
-    Ticket request(const PictureRequest& request, const void* owner = nullptr);
+    Ticket request(const PictureRequest& request, Owner owner = 0);
     // Drops what `owner` asked for and is not started yet: it asks afresh now.
-    void supersede(const void* owner);
+    void supersede(Owner owner);
     // Decodes it ahead, behind every picture asked for with request().
     void prefetch(const PictureRequest& request);
 
@@ -72,8 +76,7 @@ signals:
 private:
     struct Shared;
     struct Job;
-    void start(
-        const QString& key, const PictureRequest& request, bool shown, const void* owner, bool sizeOnly);
+    void start(const QString& key, const PictureRequest& request, bool shown, Owner owner, bool sizeOnly);
     void finish(const QString& key, SharedPicture picture, bool sizeOnly, const QString& path);
     void releaseHeld();
 

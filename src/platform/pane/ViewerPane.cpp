@@ -37,6 +37,7 @@ void moveBar(QScrollBar* bar, int delta)
 ViewerPane::ViewerPane(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_loader(PictureLoader::shared())
+    , m_owner(PictureLoader::newOwner())
     , m_toolbar(new PageToolbar(this))
 {
     PictureDecoder::raiseAllocationLimit();
@@ -75,7 +76,7 @@ ViewerPane::ViewerPane(QWidget* parent)
 
 ViewerPane::~ViewerPane()
 {
-    m_loader.supersede(this);
+    m_loader.supersede(m_owner);
 }
 
 // --- what the handlers call ---------------------------------------------------------
@@ -275,7 +276,7 @@ PictureRequest ViewerPane::fileRequest(const QString& path, int page) const
 void ViewerPane::request(Picture& picture, const PictureRequest& request)
 {
     SharedPicture shown = picture.decoded ? picture.decoded : picture.earlier;
-    const PictureLoader::Ticket ticket = m_loader.request(request, this);
+    const PictureLoader::Ticket ticket = m_loader.request(request, m_owner);
     picture.key = ticket.key;
     picture.decoded = ticket.picture;
     picture.earlier = picture.decoded ? nullptr : shown;
@@ -294,7 +295,7 @@ void ViewerPane::layOutPage()
             m_sizesAwaited.insert(path);
         return size.value_or(QSize());
     });
-    m_loader.supersede(this);
+    m_loader.supersede(m_owner);
     QVector<Picture> before = std::move(m_pictures);
     m_pictures = QVector<Picture>(m_tags.size());
     for (int i = 0; i < m_tags.size(); ++i) {
@@ -318,7 +319,7 @@ void ViewerPane::layOutPage()
 
 void ViewerPane::layOutFile()
 {
-    m_loader.supersede(this);
+    m_loader.supersede(m_owner);
     request(m_file, fileRequest(m_file.path, m_page));
     const SharedPicture& shown = m_file.decoded ? m_file.decoded : m_file.earlier;
     m_pageSize = fileClientSize().expandedTo(shown && !shown->failed() ? shown->drawnSize : QSize());

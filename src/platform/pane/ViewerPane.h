@@ -91,6 +91,7 @@ private:
     void announce();
 
     PictureLoader& m_loader; // shared by every pane of the program
+    const PictureLoader::Owner m_owner;
     PageToolbar* m_toolbar;
     Content m_content = Content::Blank;
     QString m_message;

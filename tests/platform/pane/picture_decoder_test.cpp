@@ -1,8 +1,11 @@
 #include "platform/pane/PictureDecoder.h"
 
+#include "platform/pane/HtmlPictureLayout.h"
+
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 QString data(const char* name)
@@ -32,6 +35,7 @@ private slots:
         QImage small(64, 48, QImage::Format_RGB32);
         small.fill(Qt::green);
         QVERIFY(small.save(m_dir.filePath("png-with-jpg-extension.jpg"), "PNG"));
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.jpg")).constData(), 0600) == 0);
     }
 
     void badFilesSayWhy_data()
@@ -48,6 +52,15 @@ private slots:
             << data("header-claims-60000x60000.png") << 0 << "60000 × 60000";
         QTest::newRow("pdf that fails to open") << data("fails-to-open.pdf") << 0 << "PDF 文件无法打开";
         QTest::newRow("broken tiff page") << data("second-page-broken.tif") << 1 << "第 2 页";
+        // a reader of a pipe would wait for a writer for good
+        QTest::newRow("fifo named .jpg") << m_dir.filePath("fifo.jpg") << 0 << "不是普通文件";
+        QTest::newRow("jpeg cut before its size header")
+            << data("jpeg-cut-before-size-header.jpg") << 0 << "无法解码";
+        QTest::newRow("jpeg frame 0 x 0") << data("jpeg-frame-0x0.jpg") << 0 << "无法解码";
+        QTest::newRow("tiff with only a header") << data("tiff-header-only.tif") << 0 << "无法解码";
+        QTest::newRow("png 2^31 wide") << data("png-header-claims-2pow31-wide.png") << 0 << "无法解码";
+        QTest::newRow("bmp 60000 x 60000") << data("bmp-header-claims-60000x60000.bmp") << 0 << "无法解码";
+        QTest::newRow("bmp negative height") << data("bmp-negative-height.bmp") << 0 << "无法解码";
     }
     void badFilesSayWhy()
     {
@@ -73,6 +86,8 @@ private slots:
             << data("second-page-broken.tif") << 2 << 3 << QColor(Qt::blue);
         QTest::newRow("pdf page 1") << data("two-pages-red-blue.pdf") << 0 << 2 << QColor(Qt::red);
         QTest::newRow("pdf page 2") << data("two-pages-red-blue.pdf") << 1 << 2 << QColor(Qt::blue);
+        QTest::newRow("tiff whose directory points back at itself")
+            << data("tiff-directory-loops-to-itself.tif") << 0 << 1 << QColor(128, 128, 128);
         QTest::newRow("png named .jpg, read by content")
             << m_dir.filePath("png-with-jpg-extension.jpg") << 0 << 1 << QColor(Qt::green);
     }
@@ -126,6 +141,12 @@ private slots:
             << QSize(1200, 900);
         QTest::newRow("half its size")
             << "scan-1200x900.jpg" << int(M::Scale) << QSize() << 0.5 << QSize(600, 450) << QSize(600, 450);
+        QTest::newRow("twenty-digit zoom draws at the largest extent")
+            << "scan-1200x900.jpg" << int(M::Scale) << QSize() << 1e20
+            << QSize(HtmlPictureLayout::MaxExtent, HtmlPictureLayout::MaxExtent) << QSize(1200, 900);
+        QTest::newRow("twenty-digit zoom of the fitted size")
+            << "scan-1200x900.jpg" << int(M::Fit) << QSize(600, 600) << 1e20
+            << QSize(HtmlPictureLayout::MaxExtent, HtmlPictureLayout::MaxExtent) << QSize(1200, 900);
         QTest::newRow("zero size decodes nothing")
             << "scan-1200x900.jpg" << int(M::Stretch) << QSize(0, 0) << 1.0 << QSize(0, 0) << QSize(0, 0);
     }
