@@ -202,7 +202,7 @@ int main(int argc, char* argv[])
         }
         painter.end();
         if (QProcess::execute(
-                QStringLiteral("tiffcp"), QStringList { "-c", "jpeg:85:r", "-r", "16" } << singles << tif)
+                QStringLiteral("tiffcp"), QStringList { "-c", "jpeg:85", "-r", "16" } << singles << tif)
             != 0) {
             out << "tiffcp failed or is missing (package libtiff-tools): cannot make the TIFF\n";
             return 1;

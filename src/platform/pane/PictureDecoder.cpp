@@ -1,6 +1,7 @@
 #include "platform/pane/PictureDecoder.h"
 
 #include "platform/pane/HtmlPictureLayout.h"
+#include "platform/pane/TiffPageReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,14 @@ DecodedPicture OpenFile::decode(const PictureRequest& request)
         target = target.boundedTo(out.naturalSize);
     }
 
+    if (image.isNull() && m_format == "tiff") {
+        const TiffPageReader::Result tiff = TiffPageReader::read(m_path, out.page, target);
+        if (tiff.handled && !tiff.error.isEmpty()) {
+            out.error = QStringLiteral("图片%1无法解码（%2）。").arg(pageWords(out), tiff.error);
+            return out;
+        }
+        image = tiff.image;
+    }
     if (image.isNull()) {
         if ((m_format == "jpeg" || vector) && target != out.naturalSize)
             reader.setScaledSize(target);
