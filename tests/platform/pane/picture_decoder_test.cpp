@@ -3,6 +3,7 @@
 #include "platform/pane/HtmlPictureLayout.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -36,6 +37,16 @@ private slots:
         small.fill(Qt::green);
         QVERIFY(small.save(m_dir.filePath("png-with-jpg-extension.jpg"), "PNG"));
         QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.jpg")).constData(), 0600) == 0);
+        QImage quadrants(256, 192, QImage::Format_RGB888);
+        QPainter painter(&quadrants);
+        painter.fillRect(0, 0, 128, 96, QColor(220, 30, 30));
+        painter.fillRect(128, 0, 128, 96, QColor(30, 200, 30));
+        painter.fillRect(0, 96, 128, 96, QColor(30, 30, 220));
+        painter.fillRect(128, 96, 128, 96, QColor(240, 240, 240));
+        painter.end();
+        QVERIFY(quadrants.save(m_dir.filePath("quadrants-rgb.tif"), "TIFF"));
+        QVERIFY(quadrants.convertToFormat(QImage::Format_Grayscale8)
+                    .save(m_dir.filePath("quadrants-grey.tif"), "TIFF"));
     }
 
     void badFilesSayWhy_data()
@@ -102,6 +113,53 @@ private slots:
         QCOMPARE(picture.pageCount, pageCount);
         const QColor centre = picture.image.pixelColor(picture.image.width() / 2, picture.image.height() / 2);
         QCOMPARE(centre.rgb(), colour.rgb());
+    }
+
+    // Scan pages are shrunk while they decode; every quadrant must still land where it was.
+    void tiffPagesShrinkAsTheyDecode_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<bool>("grey");
+        const QString jpeg = data("two-pages-jpeg-ycbcr-quadrants.tif");
+        QTest::newRow("jpeg ycbcr, a quarter in the codec")
+            << jpeg << 1 << QSize(64, 48) << QSize(64, 48) << false;
+        QTest::newRow("jpeg ycbcr, a fifth") << jpeg << 0 << QSize(51, 60) << QSize(51, 38) << false;
+        QTest::newRow("jpeg ycbcr, whole") << jpeg << 0 << QSize(400, 300) << QSize(256, 192) << false;
+        QTest::newRow("rgb strips, a third")
+            << m_dir.filePath("quadrants-rgb.tif") << 0 << QSize(85, 64) << QSize(85, 64) << false;
+        QTest::newRow("grey strips, a quarter")
+            << m_dir.filePath("quadrants-grey.tif") << 0 << QSize(64, 48) << QSize(64, 48) << true;
+    }
+    void tiffPagesShrinkAsTheyDecode()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, page);
+        QFETCH(QSize, box);
+        QFETCH(QSize, decoded);
+        QFETCH(bool, grey);
+        const DecodedPicture picture
+            = PictureDecoder::decode({ path, page, { PictureSizing::Mode::Fit, box, 1.0 } });
+        QVERIFY2(!picture.failed(), qPrintable(picture.error));
+        QCOMPARE(picture.naturalSize, QSize(256, 192));
+        QCOMPARE(picture.image.size(), decoded);
+        const QImage& image = picture.image;
+        const int w = image.width(), h = image.height();
+        const QColor expected[]
+            = { QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(240, 240, 240) };
+        const QPoint at[]
+            = { { w / 4, h / 4 }, { 3 * w / 4, h / 4 }, { w / 4, 3 * h / 4 }, { 3 * w / 4, 3 * h / 4 } };
+        for (int i = 0; i < 4; ++i) {
+            const QColor got = image.pixelColor(at[i]);
+            const QColor want = grey
+                ? QColor(qGray(expected[i].rgb()), qGray(expected[i].rgb()), qGray(expected[i].rgb()))
+                : expected[i];
+            QVERIFY2(qAbs(got.red() - want.red()) < 40 && qAbs(got.green() - want.green()) < 40
+                    && qAbs(got.blue() - want.blue()) < 40,
+                qPrintable(QStringLiteral("quadrant %1: %2").arg(i).arg(got.name())));
+        }
     }
 
     void truncatedJpegShowsWhatDecodes()
