@@ -161,6 +161,7 @@ DecodedPicture OpenFile::decode(const PictureRequest& request)
     }
     out.naturalSize = naturalOf(reader, m_format);
     const bool vector = m_format == "pdf";
+    out.vector = vector;
     if (out.naturalSize.isValid() && out.naturalSize.isEmpty()) {
         out.error = QStringLiteral("图片%1的尺寸是 %2 × %3 像素，没有可显示的内容。")
                         .arg(pageWords(out))

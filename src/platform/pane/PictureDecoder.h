@@ -34,6 +34,7 @@ struct DecodedPicture
     QSize naturalSize;
     int page = 0;
     int pageCount = 0;
+    bool vector = false; // drawn sharper the larger it is decoded (a PDF page)
     QString error; // why nothing can be shown, in words for the operator
     bool failed() const { return !error.isEmpty(); }
 };

@@ -113,9 +113,8 @@ void PictureLoader::Shared::work(const std::shared_ptr<Shared>& shared)
         if (PictureLoader* loader = shared->loader)
             QMetaObject::invokeMethod(
                 loader,
-                [loader, key = job.key, picture, sizeOnly = job.sizeOnly, path = job.request.path] {
-                    loader->finish(key, picture, sizeOnly, path);
-                },
+                [loader, key = job.key, picture, sizeOnly = job.sizeOnly, path = job.request.path,
+                    page = job.request.page] { loader->finish(key, picture, sizeOnly, path, page); },
                 Qt::QueuedConnection);
     }
     --shared->running;
@@ -173,30 +172,55 @@ bool PictureLoader::decodedApart(const QString& path)
     return !here.contains(PictureDecoder::sniffFormat(path));
 }
 
-QString PictureLoader::keyOf(const PictureRequest& request)
+QString PictureLoader::fileKeyOf(const QString& path, int page)
 {
-    const QFileInfo info(request.path);
+    const QFileInfo info(path);
     const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
     const qint64 size = info.exists() ? info.size() : -1;
-    const PictureSizing& s = request.sizing;
-    return QStringLiteral("%1\n%2 %3 p%4 m%5 %6x%7 f%8")
-        .arg(request.path)
-        .arg(stamp)
-        .arg(size)
-        .arg(request.page)
+    return QStringLiteral("%1\n%2 %3 p%4").arg(path).arg(stamp).arg(size).arg(page);
+}
+
+static QString sizingText(const PictureSizing& s)
+{
+    return QStringLiteral(" m%1 %2x%3 f%4")
         .arg(int(s.mode))
         .arg(s.box.width())
         .arg(s.box.height())
         .arg(s.factor, 0, 'g', 12);
 }
 
+QString PictureLoader::keyOf(const PictureRequest& request)
+{
+    return fileKeyOf(request.path, request.page) + sizingText(request.sizing);
+}
+
 PictureLoader::Ticket PictureLoader::request(const PictureRequest& request, Owner owner)
 {
-    Ticket ticket { keyOf(request), nullptr };
+    const QString fileKey = fileKeyOf(request.path, request.page);
+    Ticket ticket { fileKey + sizingText(request.sizing), nullptr };
     ticket.picture = m_cache.find(ticket.key);
+    if (!ticket.picture)
+        ticket.picture = reuseWhole(fileKey, ticket.key, request.sizing);
     if (!ticket.picture)
         start(ticket.key, request, true, owner, false);
     return ticket;
+}
+
+SharedPicture PictureLoader::reuseWhole(
+    const QString& fileKey, const QString& key, const PictureSizing& sizing)
+{
+    // zoomed past its own size a picture is drawn from its whole decode: decoding it
+    // again for every step of a held zoom chord would give the same pixels
+    const SharedPicture whole = m_whole.value(fileKey).lock();
+    if (!whole)
+        return nullptr;
+    const QSize drawn = drawnSize(whole->naturalSize, sizing);
+    if (drawn.width() < whole->naturalSize.width() || drawn.height() < whole->naturalSize.height())
+        return nullptr;
+    auto picture = std::make_shared<DecodedPicture>(*whole);
+    picture->drawnSize = drawn;
+    m_cache.insert(key, picture);
+    return picture;
 }
 
 void PictureLoader::supersede(Owner owner)
@@ -276,7 +300,8 @@ void PictureLoader::start(
     m_shared->pool->start([shared = m_shared] { Shared::work(shared); });
 }
 
-void PictureLoader::finish(const QString& key, SharedPicture picture, bool sizeOnly, const QString& path)
+void PictureLoader::finish(
+    const QString& key, SharedPicture picture, bool sizeOnly, const QString& path, int page)
 {
     if (!m_pending.remove(key))
         return; // dropped meanwhile
@@ -287,6 +312,12 @@ void PictureLoader::finish(const QString& key, SharedPicture picture, bool sizeO
         emit sizeKnown(path);
     } else {
         m_cache.insert(key, picture);
+        if (!picture->failed() && !picture->vector && !picture->image.isNull()
+            && picture->image.size() == picture->naturalSize) {
+            if (m_whole.size() > 1000)
+                m_whole.clear();
+            m_whole.insert(fileKeyOf(path, page), picture);
+        }
         emit ready(key, picture);
     }
     if (m_shown.remove(key) && m_shown.isEmpty())

@@ -65,6 +65,8 @@ public:
     // The file's path, its change time and size, the page and the sizing: a picture
     // changed on disk is decoded afresh.
     static QString keyOf(const PictureRequest& request);
+    // The same without the sizing: the file as it is on disk, and the page.
+    static QString fileKeyOf(const QString& path, int page);
     // Whether the file is decoded in a renderer process rather than here.
     static bool decodedApart(const QString& path);
 
@@ -77,7 +79,8 @@ private:
     struct Shared;
     struct Job;
     void start(const QString& key, const PictureRequest& request, bool shown, Owner owner, bool sizeOnly);
-    void finish(const QString& key, SharedPicture picture, bool sizeOnly, const QString& path);
+    void finish(const QString& key, SharedPicture picture, bool sizeOnly, const QString& path, int page);
+    SharedPicture reuseWhole(const QString& fileKey, const QString& key, const PictureSizing& sizing);
     void releaseHeld();
 
     PictureCache m_cache;
@@ -85,5 +88,6 @@ private:
     QSet<QString> m_shown; // those of them asked for to be shown
     std::vector<std::pair<QString, PictureRequest>> m_held; // fetched ahead, not started yet
     QHash<QString, QSize> m_sizes; // by size key
+    QHash<QString, std::weak_ptr<const DecodedPicture>> m_whole; // decoded at their own size, by file key
     std::shared_ptr<Shared> m_shared; // what the workers use; outlives the loader if they do
 };

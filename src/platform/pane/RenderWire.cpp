@@ -45,7 +45,7 @@ QByteArray encode(const DecodedPicture& picture)
     QDataStream out(&body, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
     const QImage& image = picture.image;
-    out << picture.error << picture.drawnSize << picture.naturalSize << qint32(picture.page)
+    out << picture.error << picture.vector << picture.drawnSize << picture.naturalSize << qint32(picture.page)
         << qint32(picture.pageCount) << qint32(image.format()) << image.size()
         << qint32(image.bytesPerLine());
     if (!image.isNull())
@@ -59,8 +59,8 @@ bool decode(const QByteArray& body, DecodedPicture& picture)
     in.setVersion(StreamVersion);
     qint32 page = 0, count = 0, format = 0, bytesPerLine = 0;
     QSize size;
-    in >> picture.error >> picture.drawnSize >> picture.naturalSize >> page >> count >> format >> size
-        >> bytesPerLine;
+    in >> picture.error >> picture.vector >> picture.drawnSize >> picture.naturalSize >> page >> count
+        >> format >> size >> bytesPerLine;
     if (in.status() != QDataStream::Ok)
         return false;
     picture.page = page;

@@ -110,6 +110,37 @@ private slots:
         QCOMPARE(ready.last().at(0).toString(), last);
     }
 
+    void zoomPastItsOwnSizeDecodesNoMore_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("raster: its whole decode is drawn larger") << QString() << QSize(1600, 1200) << true;
+        // a PDF page is rendered afresh: larger is sharper
+        QTest::newRow("pdf") << data("two-pages-red-blue.pdf") << QSize(267, 133) << false;
+    }
+    void zoomPastItsOwnSizeDecodesNoMore()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, natural);
+        QFETCH(bool, reused);
+        if (path.isEmpty())
+            path = m_scan;
+        PictureLoader loader;
+        auto stretched = [&](QSize box) {
+            return PictureRequest { path, 0, { PictureSizing::Mode::Stretch, box, 1.0 } };
+        };
+        loader.request(stretched(natural));
+        QTRY_VERIFY(loader.isIdle());
+        const PictureLoader::Ticket larger = loader.request(stretched(natural * 2));
+        QCOMPARE(larger.picture != nullptr, reused);
+        if (reused) {
+            QCOMPARE(larger.picture->drawnSize, natural * 2);
+            QCOMPARE(larger.picture->image.size(), natural);
+        }
+        QVERIFY(!loader.request(stretched(natural / 2)).picture); // smaller is decoded smaller
+    }
+
     void sizeIsReadOnAWorker_data()
     {
         QTest::addColumn<QString>("path");
