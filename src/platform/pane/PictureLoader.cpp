@@ -225,6 +225,8 @@ SharedPicture PictureLoader::reuseWhole(
 
 void PictureLoader::supersede(Owner owner)
 {
+    if (owner == 0)
+        return; // what no pane asked for is never superseded
     QMutexLocker lock(&m_shared->mutex);
     auto& waiting = m_shared->waiting;
     const auto dropped = std::stable_partition(
