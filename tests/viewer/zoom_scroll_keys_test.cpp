@@ -100,6 +100,16 @@ private slots:
             << "100"
             << "W"
             << "" << QStringList { "zoomNavigated /s/p.tif 101" } << QStringList { "101", "0", "0" };
+        QTest::newRow("twenty-digit zoom")
+            << p << "100000000000000000000"
+            << "W"
+            << "" << QStringList { "open", zoomedPage(p, "100000000000000000000"), "close" }
+            << QStringList { "100000000000000000000", "0", "0" };
+        QTest::newRow("zoom in exponent form")
+            << p << "1e20"
+            << "W"
+            << "" << QStringList { "open", zoomedPage(p, "100000000000000000000"), "close" }
+            << QStringList { "100000000000000000000", "0", "0" };
         QTest::newRow("zoom that is no number does nothing")
             << p << "big"
             << "W"

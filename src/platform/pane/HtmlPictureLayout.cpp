@@ -19,13 +19,6 @@ bool isSpace(QChar c)
         || c == QLatin1Char('\f');
 }
 
-int clampExtent(double v)
-{
-    if (!(v > 0))
-        return 0;
-    return int(std::min<double>(std::llround(v), MaxExtent));
-}
-
 // Reads one tag from just after its "<": its lower-case name and attributes (first of
 // each name wins); returns the index after its ">".
 int readTag(const QString& html, int i, QString& name, QHash<QString, QString>& attributes)
@@ -74,6 +67,13 @@ int readTag(const QString& html, int i, QString& name, QHash<QString, QString>& 
 }
 
 } // namespace
+
+int clampExtent(double v)
+{
+    if (!(v > 0))
+        return 0;
+    return int(std::lround(std::min<double>(v, MaxExtent)));
+}
 
 Length Length::parse(const QString& attribute)
 {

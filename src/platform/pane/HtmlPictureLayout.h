@@ -17,6 +17,10 @@ constexpr int BodyMargin = 8;
 // Keeps absurd zoom percents from overflowing the page arithmetic.
 constexpr int MaxExtent = 10'000'000;
 
+// Whole pixels for a length: nothing below zero, at most MaxExtent. Clamped before it is
+// rounded, so no length however large reaches the rounding out of range.
+int clampExtent(double v);
+
 struct Length
 {
     enum class Kind { Auto, Pixels, Percent };

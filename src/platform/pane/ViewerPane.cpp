@@ -37,6 +37,7 @@ void moveBar(QScrollBar* bar, int delta)
 ViewerPane::ViewerPane(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_loader(PictureLoader::shared())
+    , m_owner(PictureLoader::newOwner())
     , m_toolbar(new PageToolbar(this))
 {
     PictureDecoder::raiseAllocationLimit();
@@ -64,10 +65,19 @@ ViewerPane::ViewerPane(QWidget* parent)
     connect(m_toolbar, &PageToolbar::fit, this, &ViewerPane::fitToPane);
     connect(m_toolbar, &PageToolbar::actualSize, this, &ViewerPane::showActualSize);
     connect(&m_loader, &PictureLoader::ready, this, &ViewerPane::pictureReady);
+    connect(&m_loader, &PictureLoader::sizeKnown, this, [this](const QString& path) {
+        if (m_content == Content::Page && m_sizesAwaited.remove(path)) {
+            layOutPage();
+            viewport()->update();
+        }
+    });
     announce();
 }
 
-ViewerPane::~ViewerPane() = default;
+ViewerPane::~ViewerPane()
+{
+    m_loader.supersede(m_owner);
+}
 
 // --- what the handlers call ---------------------------------------------------------
 
@@ -143,8 +153,14 @@ void ViewerPane::zoomNavigated(const QString& address, double percent)
 void ViewerPane::prefetchPage(const QString& html)
 {
     const auto tags = HtmlPictureLayout::parse(html);
-    const auto layout = HtmlPictureLayout::layOut(tags, pageClientSize(),
-        [&tags](int i) { return PictureDecoder::naturalSize(HtmlPictureLayout::localPath(tags[i].src)); });
+    bool sized = true;
+    const auto layout = HtmlPictureLayout::layOut(tags, pageClientSize(), [&](int i) {
+        const auto size = m_loader.naturalSize(HtmlPictureLayout::localPath(tags[i].src));
+        sized = sized && size;
+        return size.value_or(QSize());
+    });
+    if (!sized)
+        return; // laid out once its sizes are read
     for (int i = 0; i < tags.size(); ++i) {
         const QString path = HtmlPictureLayout::localPath(tags[i].src);
         const QSize size = layout.images[i].content.size();
@@ -260,7 +276,7 @@ PictureRequest ViewerPane::fileRequest(const QString& path, int page) const
 void ViewerPane::request(Picture& picture, const PictureRequest& request)
 {
     SharedPicture shown = picture.decoded ? picture.decoded : picture.earlier;
-    const PictureLoader::Ticket ticket = m_loader.request(request);
+    const PictureLoader::Ticket ticket = m_loader.request(request, m_owner);
     picture.key = ticket.key;
     picture.decoded = ticket.picture;
     picture.earlier = picture.decoded ? nullptr : shown;
@@ -269,8 +285,17 @@ void ViewerPane::request(Picture& picture, const PictureRequest& request)
 void ViewerPane::layOutPage()
 {
     const QSize client = pageClientSize();
-    m_layout = HtmlPictureLayout::layOut(m_tags, client,
-        [this](int i) { return PictureDecoder::naturalSize(HtmlPictureLayout::localPath(m_tags[i].src)); });
+    m_sizesAwaited.clear();
+    // a size left open on the page is read on a worker; until then the picture takes
+    // the size a browser gives a picture still loading
+    m_layout = HtmlPictureLayout::layOut(m_tags, client, [this](int i) {
+        const QString path = HtmlPictureLayout::localPath(m_tags[i].src);
+        const auto size = m_loader.naturalSize(path);
+        if (!size)
+            m_sizesAwaited.insert(path);
+        return size.value_or(QSize());
+    });
+    m_loader.supersede(m_owner);
     QVector<Picture> before = std::move(m_pictures);
     m_pictures = QVector<Picture>(m_tags.size());
     for (int i = 0; i < m_tags.size(); ++i) {
@@ -294,13 +319,24 @@ void ViewerPane::layOutPage()
 
 void ViewerPane::layOutFile()
 {
+    m_loader.supersede(m_owner);
     request(m_file, fileRequest(m_file.path, m_page));
     const SharedPicture& shown = m_file.decoded ? m_file.decoded : m_file.earlier;
     m_pageSize = fileClientSize().expandedTo(shown && !shown->failed() ? shown->drawnSize : QSize());
-    if (m_file.decoded)
+    if (m_file.decoded) {
         m_toolbar->showPage(
             m_file.decoded->page, m_file.decoded->pageCount > 0 ? m_file.decoded->pageCount : -1);
+        prefetchNextPage();
+    }
     updateScrollRange();
+}
+
+void ViewerPane::prefetchNextPage()
+{
+    // the operator reads a document page by page: the next one is decoded while this one is read
+    const SharedPicture& shown = m_file.decoded;
+    if (shown && shown->page + 1 < shown->pageCount)
+        m_loader.prefetch(fileRequest(m_file.path, shown->page + 1));
 }
 
 void ViewerPane::updateScrollRange()
@@ -329,6 +365,7 @@ void ViewerPane::pictureReady(const QString& key, const SharedPicture& decoded)
         m_pageSize = fileClientSize().expandedTo(decoded->failed() ? QSize() : decoded->drawnSize);
         updateScrollRange();
         m_toolbar->showPage(decoded->page, decoded->pageCount > 0 ? decoded->pageCount : -1);
+        prefetchNextPage();
         changed = true;
     }
     if (changed) {

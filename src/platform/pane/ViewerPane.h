@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/pane/ViewerControl.h"
 #include "platform/pane/HtmlPictureLayout.h"
 #include "platform/pane/PictureLoader.h"
+#include "platform/pane/ViewerControl.h"
 
 #include <QAbstractScrollArea>
+#include <QSet>
 
 class PageToolbar;
 
@@ -79,6 +80,7 @@ private:
     void layOutFile();
     void request(Picture& picture, const PictureRequest& request);
     void pictureReady(const QString& key, const SharedPicture& decoded);
+    void prefetchNextPage();
     void updateScrollRange();
     QSize pageClientSize() const;
     QSize devicePixels(QSize size) const;
@@ -89,6 +91,7 @@ private:
     void announce();
 
     PictureLoader& m_loader; // shared by every pane of the program
+    const PictureLoader::Owner m_owner;
     PageToolbar* m_toolbar;
     Content m_content = Content::Blank;
     QString m_message;
@@ -99,6 +102,7 @@ private:
     QVector<HtmlPictureLayout::ImageTag> m_tags;
     HtmlPictureLayout::PageLayout m_layout;
     QVector<Picture> m_pictures;
+    QSet<QString> m_sizesAwaited; // pictures laid out before their size was read
 
     // a navigated file
     Picture m_file;

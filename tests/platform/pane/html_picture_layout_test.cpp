@@ -123,6 +123,14 @@ private slots:
         QTest::newRow("absurd zoom stays in range")
             << "<img src='a' width='99999999999%' height='100%'>" << pane << QSize()
             << QVector<QRect> { QRect(8, 8, MaxExtent, 584) } << QSize(MaxExtent + 16, 600);
+        QTest::newRow("twenty-digit percent as 100000 does")
+            << "<img src='a' width='100000000000000000000%' height='100000000000000000000%'>" << pane
+            << QSize() << QVector<QRect> { QRect(8, 8, MaxExtent, MaxExtent) }
+            << QSize(MaxExtent + 16, MaxExtent + 16);
+        QTest::newRow("four-hundred-digit size")
+            << QStringLiteral("<img src='a' width='%1' height='%1%'>").arg(QString(400, QLatin1Char('9')))
+            << pane << QSize() << QVector<QRect> { QRect(8, 8, MaxExtent, MaxExtent) }
+            << QSize(MaxExtent + 16, MaxExtent + 16);
         QTest::newRow("a number ends at its first other character")
             << "<img src='a' width='1e12%' height='50px'>" << pane << QSize()
             << QVector<QRect> { QRect(8, 8, 1, 50) } << pane;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 QString data(const char* name)
@@ -47,6 +48,7 @@ private slots:
         orange.fill(QColor(255, 128, 0));
         m_orange = m_dir.filePath("orange.jpg");
         QVERIFY(orange.save(m_orange, "JPEG", 90));
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.jpg")).constData(), 0600) == 0);
     }
 
     void raisesTheAllocationLimit()
@@ -67,6 +69,14 @@ private slots:
         QTest::newRow("pdf fails to open") << data("fails-to-open.pdf") << "PDF 文件无法打开";
         QTest::newRow("web address") << "http://example.org/a.jpg"
                                      << "不访问网络";
+        QTest::newRow("fifo named .jpg") << m_dir.filePath("fifo.jpg") << "不是普通文件";
+        QTest::newRow("jpeg cut before its size header")
+            << data("jpeg-cut-before-size-header.jpg") << "无法解码";
+        QTest::newRow("jpeg frame 0 x 0") << data("jpeg-frame-0x0.jpg") << "无法解码";
+        QTest::newRow("tiff with only a header") << data("tiff-header-only.tif") << "无法解码";
+        QTest::newRow("png 2^31 wide") << data("png-header-claims-2pow31-wide.png") << "无法解码";
+        QTest::newRow("bmp 60000 x 60000") << data("bmp-header-claims-60000x60000.bmp") << "无法解码";
+        QTest::newRow("bmp negative height") << data("bmp-negative-height.bmp") << "无法解码";
     }
     void badFilesGetAMessage()
     {
@@ -146,6 +156,62 @@ private slots:
         QVERIFY(previous->isEnabled());
         previous->trigger();
         QTRY_COMPARE(pane.page(), int(colours.size()) - 2);
+    }
+
+    void nextPageIsFetchedAhead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tiff") << data("three-pages-red-green-blue.tif");
+        QTest::newRow("pdf") << data("two-pages-red-blue.pdf");
+    }
+    void nextPageIsFetchedAhead()
+    {
+        QFETCH(QString, file);
+        ViewerPane pane;
+        pane.resize(500, 400);
+        pane.show();
+        pane.navigate(file);
+        QTRY_VERIFY(pane.isComplete());
+        QTRY_VERIFY(pane.loader().isIdle());
+        pane.showPage(1);
+        QVERIFY(pane.isComplete()); // at once, from what was fetched ahead
+        QCOMPARE(pane.page(), 1);
+    }
+
+    void runawayPdfIsToldWhileOtherPicturesShow()
+    {
+        const QString looping = data("page-tree-points-back-at-itself.pdf");
+        ViewerPane stuck;
+        stuck.resize(400, 300);
+        stuck.show();
+        stuck.navigate(looping);
+        ViewerPane other;
+        other.resize(400, 300);
+        other.show();
+        other.navigate(data("two-pages-red-blue.pdf"));
+        QTRY_VERIFY(other.isComplete());
+        QVERIFY(near(colourAt(other, other.fileRect().center()), Qt::red));
+        QVERIFY(!stuck.isComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(stuck.isComplete(), 60000);
+        QVERIFY2(stuck.message().contains("秒内读完"), qPrintable(stuck.message()));
+        QVERIFY(stuck.message().contains(looping));
+    }
+
+    void pageSizeIsNotReadOnTheWindowThread()
+    {
+        ViewerPane pane;
+        pane.resize(500, 400);
+        pane.show();
+        // a size read of this file never ends; the page is laid out all the same
+        const QString looping = m_dir.filePath("looping.PDF");
+        QVERIFY(QFile::copy(data("page-tree-points-back-at-itself.pdf"), looping));
+        write(pane, "<img src='" + looping + "'><img src='" + m_orange + "'>");
+        QCOMPARE(pane.pictureRects().value(0).size(), QSize(300, 150));
+        // once read, the picture takes its own size
+        QTRY_COMPARE(pane.pictureRects().value(1).size(), QSize(640, 480));
+        QTRY_VERIFY_WITH_TIMEOUT(pane.isComplete(), 60000);
+        QVERIFY(pane.message().contains("秒内读完"));
+        QTRY_VERIFY_WITH_TIMEOUT(pane.loader().isIdle(), 60000);
     }
 
     void zoomStepOnANavigatedFile()

@@ -1,0 +1,96 @@
+// vellumpix-renderer: decodes pictures for the viewer pane in a process of its own, so
+// that a page whose reading never ends can be stopped by ending the process. Reads
+// requests from stdin and answers on stdout (the loader's socket), one at a time,
+// keeping the last document open for its next page.
+#include "platform/pane/PictureDecoder.h"
+#include "platform/pane/RenderWire.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+bool readAll(char* into, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::read(STDIN_FILENO, into + done, size_t(length - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool writeAll(const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A document is opened afresh when it changed on disk.
+QString stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("%1 %2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // goes with the program that started it, also when that one is killed
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 0;
+    QCoreApplication app(argc, argv);
+    PictureDecoder::raiseAllocationLimit();
+
+    std::unique_ptr<PictureDecoder::OpenFile> open;
+    QString openStamp;
+    for (;;) {
+        char header[RenderWire::HeaderBytes];
+        if (!readAll(header, sizeof header))
+            return 0;
+        const qint64 length = RenderWire::bodyLength(header);
+        if (length < 0)
+            return 1;
+        QByteArray body(length, Qt::Uninitialized);
+        if (!readAll(body.data(), length))
+            return 0;
+        RenderWire::Request request;
+        if (!RenderWire::decode(body, request))
+            return 1;
+        DecodedPicture answer;
+        const QString& path = request.picture.path;
+        if (request.kind == RenderWire::Kind::Size) {
+            answer.naturalSize = PictureDecoder::naturalSize(path);
+        } else {
+            const QString stamp = stampOf(path);
+            if (!open || open->path() != path || openStamp != stamp) {
+                open.reset();
+                open = std::make_unique<PictureDecoder::OpenFile>(path);
+                openStamp = stamp;
+            }
+            answer = open->decode(request.picture);
+        }
+        if (!writeAll(RenderWire::frame(RenderWire::encode(answer))))
+            return 0;
+    }
+}
