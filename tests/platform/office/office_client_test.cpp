@@ -1,7 +1,10 @@
 #include "platform/grid/ComponentError.h"
 #include "platform/office/OfficeClient.h"
+#include "platform/office/OfficeError.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,6 +42,18 @@ bool noneLeft(const QString& text)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Kills the office itself (not the helper) of the processes that mention the text.
+int killOffice(const QString& text)
+{
+    int killed = 0;
+    for (int pid : processesMentioning(text))
+        if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("soffice.bin")) {
+            ::kill(pid, SIGKILL);
+            ++killed;
+        }
+    return killed;
 }
 
 QString builtFile(const QString& name)
@@ -185,6 +200,89 @@ private slots:
         QVERIFY(noneLeft(o.helperPath)); // the helper does not stay behind either
     }
 
+    void anOfficeKilledWhileOpeningIsToldAsStoppedAndLeavesNothingBehind()
+    {
+        const QString books = m_dir.filePath(QStringLiteral("books"));
+        QVERIFY(QDir().mkpath(books));
+        const QString book = books + QStringLiteral("/目录.xls");
+        QVERIFY(QFile::copy(builtFile(QStringLiteral("test.xls")), book));
+        const QByteArray before = [&] {
+            QFile f(book);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString profile = options().profileDir;
+        const QString profileUrl = QUrl::fromLocalFile(profile).toString();
+        // a lock as an office of this profile writes it, and one of someone else's office
+        auto writeLock = [](const QString& path, const QString& owner) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((QStringLiteral(",archivist,host,17.12.2026 16:16,") + owner + QLatin1Char(';')).toUtf8());
+        };
+        const QString ours = books + QStringLiteral("/.~lock.目录.xls#");
+        const QString theirs = books + QStringLiteral("/.~lock.other.xls#");
+        writeLock(ours, profileUrl);
+        writeLock(theirs, QStringLiteral("file:///home/archivist/.config/libreoffice/4"));
+
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        int helper = 0;
+        for (int pid : processesMentioning(m_dir.path()))
+            if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
+                helper = pid;
+        QVERIFY(helper > 0);
+        QCOMPARE(killOffice(m_dir.path()), 1);
+        try {
+            app->open(book);
+            QFAIL("a workbook opened in a killed office");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Stopped);
+        }
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+
+        QVERIFY(!QFileInfo::exists(ours));
+        QVERIFY(QFileInfo::exists(theirs));
+        QCOMPARE(QDir(profile + QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+        const QString pipes = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(getuid());
+        const QStringList left = QDir(QStringLiteral("/tmp"))
+                                     .entryList({ QStringLiteral("OSL_PIPE_%1_vellumpix_office_%2_*").arg(getuid()).arg(helper) },
+                                         QDir::System | QDir::AllEntries);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        // the office's single-instance pipe is named after its profile's address
+        const QByteArray utf16(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * 2);
+        const QString instance
+            = pipes + "SingleOfficeIPC_" + QCryptographicHash::hash(utf16, QCryptographicHash::Md5).toHex();
+        QVERIFY2(!QFileInfo::exists(instance), qPrintable(instance));
+        QFile f(book);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("valid zip, sheet XML cut short") << QStringLiteral("valid-zip-with-sheet-xml-cut-short.xlsx");
+        QTest::newRow("zip cut short") << QStringLiteral("catalogue-truncated-at-400-bytes.xlsx");
+    }
+    void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged()
+    {
+        QFETCH(QString, file);
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        try {
+            app->open(QStringLiteral(TEST_DATA_DIR "/workbooks/") + file);
+            QFAIL("a damaged workbook opened");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Damaged);
+        }
+        // the whole workbook the damaged one was cut from still opens
+        app->open(QStringLiteral(TEST_DATA_DIR "/workbooks/catalogue-from-C5-with-hidden-row-and-column.xlsx"));
+        QCOMPARE(app->worksheetCount(), 2);
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+    }
+
     void aKilledHelperTakesItsOfficeAlongAndFailsTheNextCall()
     {
         OfficeClientLauncher launcher(options());
@@ -194,7 +292,12 @@ private slots:
         for (int pid : before)
             if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
                 ::kill(pid, SIGKILL);
-        QVERIFY_THROWS_EXCEPTION(ComponentError, app->worksheetCount());
+        try {
+            app->worksheetCount();
+            QFAIL("a killed helper answered");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Stopped);
+        }
         QVERIFY(noneLeft(m_dir.path()));
         app->quit(); // harmless after a crash
     }
