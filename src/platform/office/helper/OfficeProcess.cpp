@@ -106,6 +106,11 @@ bool OfficeProcess::spawn(std::string& error)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        // the helper ignores these for the tool's sake; the office starts as usual
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &standard, nullptr);
+        sigaction(SIGHUP, &standard, nullptr);
         // the helper's stdout carries the protocol: the office must never write to it
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
