@@ -27,9 +27,10 @@ QString cannotOpen(const QString& path, const QString& reason)
 
 QString officeStopped(const QString& path, const QString& reason)
 {
-    return withReason(QStringLiteral("打开工作簿“%1”时表格程序（LibreOffice）停止了运行，工作簿没有复制进来。\n"
-                                     "文件本身没有改动，可以再试一次。")
-                          .arg(QDir::toNativeSeparators(path)),
+    return withReason(
+        QStringLiteral("打开工作簿“%1”时表格程序（LibreOffice）停止了运行，工作簿没有复制进来。\n"
+                       "文件本身没有改动，可以再试一次。")
+            .arg(QDir::toNativeSeparators(path)),
         reason);
 }
 

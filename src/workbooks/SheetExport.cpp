@@ -25,5 +25,6 @@ void SheetExport::run()
 
 bool SheetExport::writeFile(const Workbook& workbook, const QString& path, QString* reason)
 {
-    return SheetExportFile::write(path, [&](QIODevice& file) { writeSpreadsheetXml(workbook, file); }, reason);
+    return SheetExportFile::write(
+        path, [&](QIODevice& file) { writeSpreadsheetXml(workbook, file); }, reason);
 }

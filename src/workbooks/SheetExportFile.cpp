@@ -119,7 +119,8 @@ bool write(const QString& path, const std::function<void(QIODevice&)>& content, 
         failure = errno;
     if (::close(fd) != 0 && failure == 0 && detail.isEmpty())
         failure = errno;
-    if (failure == 0 && detail.isEmpty() && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
+    if (failure == 0 && detail.isEmpty()
+        && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
         failure = errno;
     if (failure == 0 && detail.isEmpty())
         return true;

@@ -1,9 +1,9 @@
 #include "workbooks/SheetTransfer.h"
 
 #include "platform/grid/CellClipboard.h"
+#include "platform/grid/Workbook.h"
 #include "platform/office/OfficeApplication.h"
 #include "platform/office/OfficeError.h"
-#include "platform/grid/Workbook.h"
 #include "workbooks/CopyInReport.h"
 
 #include <exception>

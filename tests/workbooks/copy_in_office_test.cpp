@@ -1,7 +1,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
+#include "platform/office/OfficeClient.h"
 #include "workbooks/WorkbookCopyIn.h"
 
 #include <QClipboard>
@@ -146,7 +146,8 @@ void CopyInOfficeTest::unreadableFileIsReported_data()
     QTest::newRow("text under a workbook's name") << dataFile("text-with-xlsx-name.xlsx") << refused;
     QTest::newRow("zip cut short") << dataFile("catalogue-truncated-at-400-bytes.xlsx") << damaged;
     // the office would repair it silently and bring in only the cells before the cut
-    QTest::newRow("valid zip, sheet XML cut short") << dataFile("valid-zip-with-sheet-xml-cut-short.xlsx") << damaged;
+    QTest::newRow("valid zip, sheet XML cut short")
+        << dataFile("valid-zip-with-sheet-xml-cut-short.xlsx") << damaged;
     QTest::newRow("gone before it was opened") << m_dir.filePath("gone.xlsx") << refused;
 }
 

@@ -100,7 +100,8 @@ void SheetExportTest::initTestCase()
 {
     // A mount namespace of its own lets the test make a full and a read-only disk.
     if (geteuid() == 0) {
-        m_canMount = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_canMount
+            = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     } else {
         const uid_t uid = geteuid();
         const gid_t gid = getegid();
@@ -118,10 +119,14 @@ void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("folder without write permission") << "no permission" << "没有写入这个文件夹的权限";
-    QTest::newRow("file size limit reached midway") << "size limit" << "文件超过了系统允许的大小";
-    QTest::newRow("disk full midway") << "full disk" << "磁盘已满";
-    QTest::newRow("read-only disk") << "read-only disk" << "磁盘是只读的";
+    QTest::newRow("folder without write permission") << "no permission"
+                                                     << "没有写入这个文件夹的权限";
+    QTest::newRow("file size limit reached midway") << "size limit"
+                                                    << "文件超过了系统允许的大小";
+    QTest::newRow("disk full midway") << "full disk"
+                                      << "磁盘已满";
+    QTest::newRow("read-only disk") << "read-only disk"
+                                    << "磁盘是只读的";
 }
 
 void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause()
@@ -177,7 +182,9 @@ void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause()
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
     } else if (how == u"read-only disk") {
-        QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        QCOMPARE(
+            mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+            0);
         exporter.run();
     } else {
         exporter.run();

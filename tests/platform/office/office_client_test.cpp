@@ -4,13 +4,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
 
 namespace {
@@ -174,7 +174,8 @@ private slots:
         QTest::newRow("missing") << QString();
         QTest::newRow("ends at once, as without the office's libraries") << QStringLiteral("exit 127");
         QTest::newRow("never answers") << QStringLiteral("exec tail -f /dev/null \"$0\" >/dev/null");
-        QTest::newRow("answers nonsense") << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
+        QTest::newRow("answers nonsense")
+            << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
     }
     void aHelperThatCannotServeFailsPlainly()
     {
@@ -216,7 +217,8 @@ private slots:
         auto writeLock = [](const QString& path, const QString& owner) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write((QStringLiteral(",archivist,host,17.12.2026 16:16,") + owner + QLatin1Char(';')).toUtf8());
+            f.write(
+                (QStringLiteral(",archivist,host,17.12.2026 16:16,") + owner + QLatin1Char(';')).toUtf8());
         };
         const QString ours = books + QStringLiteral("/.~lock.目录.xls#");
         const QString theirs = books + QStringLiteral("/.~lock.other.xls#");
@@ -242,12 +244,15 @@ private slots:
 
         QVERIFY(!QFileInfo::exists(ours));
         QVERIFY(QFileInfo::exists(theirs));
-        QCOMPARE(QDir(profile + QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(profile + QStringLiteral("/tmp"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
         const QString pipes = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(getuid());
-        const QStringList left = QDir(QStringLiteral("/tmp"))
-                                     .entryList({ QStringLiteral("OSL_PIPE_%1_vellumpix_office_%2_*").arg(getuid()).arg(helper) },
-                                         QDir::System | QDir::AllEntries);
+        const QStringList left
+            = QDir(QStringLiteral("/tmp"))
+                  .entryList(
+                      { QStringLiteral("OSL_PIPE_%1_vellumpix_office_%2_*").arg(getuid()).arg(helper) },
+                      QDir::System | QDir::AllEntries);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
         // the office's single-instance pipe is named after its profile's address
         const QByteArray utf16(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * 2);
@@ -262,7 +267,8 @@ private slots:
     void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("valid zip, sheet XML cut short") << QStringLiteral("valid-zip-with-sheet-xml-cut-short.xlsx");
+        QTest::newRow("valid zip, sheet XML cut short")
+            << QStringLiteral("valid-zip-with-sheet-xml-cut-short.xlsx");
         QTest::newRow("zip cut short") << QStringLiteral("catalogue-truncated-at-400-bytes.xlsx");
     }
     void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged()
@@ -277,7 +283,8 @@ private slots:
             QCOMPARE(e.kind(), OfficeError::Kind::Damaged);
         }
         // the whole workbook the damaged one was cut from still opens
-        app->open(QStringLiteral(TEST_DATA_DIR "/workbooks/catalogue-from-C5-with-hidden-row-and-column.xlsx"));
+        app->open(
+            QStringLiteral(TEST_DATA_DIR "/workbooks/catalogue-from-C5-with-hidden-row-and-column.xlsx"));
         QCOMPARE(app->worksheetCount(), 2);
         app->quit();
         QVERIFY(noneLeft(m_dir.path()));

@@ -28,7 +28,8 @@ bool isZip(const std::string& path)
 
 namespace PackageCheck {
 
-bool xmlPartsWhole(const uno::Reference<uno::XComponentContext>& office, const std::string& path, const OUString& url)
+bool xmlPartsWhole(
+    const uno::Reference<uno::XComponentContext>& office, const std::string& path, const OUString& url)
 {
     if (!isZip(path))
         return true;
