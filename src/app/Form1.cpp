@@ -3,10 +3,10 @@
 #include "app/Assets.h"
 #include "app/Form3.h"
 #include "platform/desktop/MessageBoxes.h"
-#include "platform/desktop/Shell.h"
 #include "platform/grid/SheetView.h"
-#include "platform/grid/Workbook.h"
+#include "platform/desktop/Shell.h"
 #include "platform/pane/ViewerPane.h"
+#include "platform/grid/Workbook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -43,9 +43,7 @@ CloseSignals::CloseSignals(QObject* parent)
         sigaction(number, nullptr, &previous);
         if (previous.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action
-        {
-        };
+        struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
@@ -61,9 +59,7 @@ CloseSignals::~CloseSignals()
     if (!m_notifier)
         return;
     for (int i = 0; i < 3; ++i) {
-        struct sigaction current
-        {
-        };
+        struct sigaction current = {};
         sigaction(Handled[i], nullptr, &current);
         if (current.sa_handler == onSignal)
             sigaction(Handled[i], &g_previous[i], nullptr);
