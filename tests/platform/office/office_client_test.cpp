@@ -3,15 +3,16 @@
 #include "platform/office/OfficeError.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -44,16 +45,40 @@ bool noneLeft(const QString& text)
     return true;
 }
 
-// Kills the office itself (not the helper) of the processes that mention the text.
-int killOffice(const QString& text)
+// The office itself (not the helper) of the processes that mention the text.
+int officeOf(const QString& text)
 {
-    int killed = 0;
     for (int pid : processesMentioning(text))
-        if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("soffice.bin")) {
-            ::kill(pid, SIGKILL);
-            ++killed;
-        }
-    return killed;
+        if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("soffice.bin"))
+            return pid;
+    return 0;
+}
+
+// The named sockets the process holds open, as listed in /proc/net/unix.
+QStringList socketsOf(int pid)
+{
+    QSet<QByteArray> inodes;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        // a socket's link reads "socket:[inode]", which no file name resolves
+        char link[64] = {};
+        const QByteArray path = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        if (::readlink(path.constData(), link, sizeof link - 1) <= 0)
+            continue;
+        const QByteArray raw(link);
+        if (raw.contains("socket:["))
+            inodes.insert(raw.mid(raw.indexOf('[') + 1, raw.indexOf(']') - raw.indexOf('[') - 1));
+    }
+    QStringList paths;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 8 && inodes.contains(f[6]) && f[7].startsWith('/'))
+            paths << QString::fromUtf8(f[7]);
+    }
+    return paths;
 }
 
 QString builtFile(const QString& name)
@@ -227,12 +252,12 @@ private slots:
 
         OfficeClientLauncher launcher(options());
         auto app = launcher.start();
-        int helper = 0;
-        for (int pid : processesMentioning(m_dir.path()))
-            if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
-                helper = pid;
-        QVERIFY(helper > 0);
-        QCOMPARE(killOffice(m_dir.path()), 1);
+        const int office = officeOf(m_dir.path());
+        QVERIFY(office > 0);
+        // its pipes in /tmp: the one the helper talks through, and its single-instance one
+        const QStringList pipes = socketsOf(office);
+        QVERIFY2(pipes.size() >= 2, qPrintable(pipes.join(' ')));
+        ::kill(office, SIGKILL);
         try {
             app->open(book);
             QFAIL("a workbook opened in a killed office");
@@ -247,18 +272,8 @@ private slots:
         QCOMPARE(QDir(profile + QStringLiteral("/tmp"))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
-        const QString pipes = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(getuid());
-        const QStringList left
-            = QDir(QStringLiteral("/tmp"))
-                  .entryList(
-                      { QStringLiteral("OSL_PIPE_%1_vellumpix_office_%2_*").arg(getuid()).arg(helper) },
-                      QDir::System | QDir::AllEntries);
-        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
-        // the office's single-instance pipe is named after its profile's address
-        const QByteArray utf16(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * 2);
-        const QString instance
-            = pipes + "SingleOfficeIPC_" + QCryptographicHash::hash(utf16, QCryptographicHash::Md5).toHex();
-        QVERIFY2(!QFileInfo::exists(instance), qPrintable(instance));
+        for (const QString& pipe : pipes)
+            QVERIFY2(!QFileInfo::exists(pipe) && !QFileInfo(pipe).isSymLink(), qPrintable(pipe));
         QFile f(book);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);

@@ -57,7 +57,7 @@ std::string instancePipe(const std::string& profileUrl)
     std::string hex;
     for (sal_uInt8 b : digest) {
         char two[3];
-        std::snprintf(two, sizeof two, "%02x", b);
+        std::snprintf(two, sizeof two, "%x", b); // the office writes no leading zeros
         hex += two;
     }
     return "SingleOfficeIPC_" + hex;

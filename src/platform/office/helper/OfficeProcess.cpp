@@ -80,7 +80,7 @@ bool OfficeProcess::spawn(std::string& error)
     const char* argv[] = { program.c_str(), "--headless", "--invisible", "--norestore", "--nologo",
         "--nodefault", "--nolockcheck", accept.c_str(), profile.c_str(), nullptr };
     // its temporary files stay inside the profile, where they are easy to clear away;
-    // the environment is made before the fork, where nothing may allocate
+    // the environment is made before the fork: the child may not allocate
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "TMPDIR=", 7) != 0)
