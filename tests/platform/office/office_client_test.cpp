@@ -226,9 +226,18 @@ private slots:
         QVERIFY(noneLeft(o.helperPath)); // the helper does not stay behind either
     }
 
-    void anOfficeKilledWhileOpeningIsToldAsStoppedAndLeavesNothingBehind()
+    void aStoppedOfficeIsToldAsSuchAndLeavesNothingBehind_data()
     {
+        QTest::addColumn<bool>("helperEnded"); // else the office alone is killed
+        QTest::newRow("office killed before the open") << false;
+        // as the tool ends a helper that stopped answering
+        QTest::newRow("helper ended by the tool after the open") << true;
+    }
+    void aStoppedOfficeIsToldAsSuchAndLeavesNothingBehind()
+    {
+        QFETCH(bool, helperEnded);
         const QString books = m_dir.filePath(QStringLiteral("books"));
+        QDir(books).removeRecursively();
         QVERIFY(QDir().mkpath(books));
         const QString book = books + QStringLiteral("/目录.xls");
         QVERIFY(QFile::copy(builtFile(QStringLiteral("test.xls")), book));
@@ -257,15 +266,27 @@ private slots:
         // its pipes in /tmp: the one the helper talks through, and its single-instance one
         const QStringList pipes = socketsOf(office);
         QVERIFY2(pipes.size() >= 2, qPrintable(pipes.join(' ')));
-        ::kill(office, SIGKILL);
+        if (helperEnded) {
+            app->open(book);
+            for (int pid : processesMentioning(m_dir.path()))
+                if (QFile(QStringLiteral("/proc/%1/exe").arg(pid))
+                        .symLinkTarget()
+                        .endsWith("vellumpix-office"))
+                    ::kill(pid, SIGTERM);
+        } else {
+            ::kill(office, SIGKILL);
+        }
         try {
             app->open(book);
-            QFAIL("a workbook opened in a killed office");
+            app->worksheetCount();
+            QFAIL("a killed office answered");
         } catch (const OfficeError& e) {
             QCOMPARE(e.kind(), OfficeError::Kind::Stopped);
         }
         app->quit();
         QVERIFY(noneLeft(m_dir.path()));
+        if (helperEnded) // its temporary folder is cleared by the next run on the profile
+            OfficeClientLauncher(options()).start()->quit();
 
         QVERIFY(!QFileInfo::exists(ours));
         QVERIFY(QFileInfo::exists(theirs));

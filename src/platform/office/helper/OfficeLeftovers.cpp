@@ -3,12 +3,16 @@
 #include <rtl/digest.h>
 #include <rtl/ustring.hxx>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,7 +67,85 @@ std::string instancePipe(const std::string& profileUrl)
     return "SingleOfficeIPC_" + hex;
 }
 
+// What the signal handler removes, prepared beforehand.
+struct SignalPaths
+{
+    static constexpr int MaxPaths = 8;
+    char paths[MaxPaths][4096];
+    bool isLock[MaxPaths];
+    char profileUrl[4096];
+    volatile sig_atomic_t count = 0;
+};
+SignalPaths g_signalPaths;
+
+bool copyInto(char* to, const std::string& from)
+{
+    if (from.size() >= 4096)
+        return false;
+    std::memcpy(to, from.c_str(), from.size() + 1);
+    return true;
+}
+
+size_t length(const char* s)
+{
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
 } // namespace
+
+void OfficeLeftovers::armForSignal() const
+{
+    SignalPaths& p = g_signalPaths;
+    p.count = 0; // the handler uses none while they change
+    if (!copyInto(p.profileUrl, profileUrl))
+        return;
+    const std::string pipes = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_";
+    std::vector<std::pair<std::string, bool>> all { { pipes + pipeName, false },
+        { pipes + instancePipe(profileUrl), false } };
+    for (const std::string& workbook : workbooks) {
+        const size_t slash = workbook.rfind('/');
+        all.push_back({ workbook.substr(0, slash + 1) + ".~lock." + workbook.substr(slash + 1) + "#", true });
+    }
+    int n = 0;
+    for (const auto& [path, lock] : all) {
+        if (n == SignalPaths::MaxPaths)
+            break;
+        if (copyInto(p.paths[n], path))
+            p.isLock[n++] = lock;
+    }
+    p.count = n;
+}
+
+void OfficeLeftovers::removeFromSignal()
+{
+    SignalPaths& p = g_signalPaths;
+    static char text[4096];
+    for (int i = 0; i < p.count; ++i) {
+        if (!p.isLock[i]) {
+            struct stat st;
+            if (lstat(p.paths[i], &st) == 0 && S_ISSOCK(st.st_mode))
+                ::unlink(p.paths[i]);
+            continue;
+        }
+        const int fd = ::open(p.paths[i], O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ';'))
+            --n;
+        ssize_t comma = n - 1;
+        while (comma >= 0 && text[comma] != ',')
+            --comma;
+        const size_t ownLength = length(p.profileUrl);
+        if (comma >= 0 && size_t(n - comma - 1) == ownLength
+            && std::memcmp(text + comma + 1, p.profileUrl, ownLength) == 0)
+            ::unlink(p.paths[i]);
+    }
+}
 
 void OfficeLeftovers::remove() const
 {

@@ -18,4 +18,11 @@ struct OfficeLeftovers
 
     // Call once the office has ended.
     void remove() const;
+
+    // Keeps what removeFromSignal() needs where a signal handler can reach it; called
+    // again whenever the run changes (a new office, a new workbook).
+    void armForSignal() const;
+    // From a signal handler, after the office was killed: only calls that are safe there,
+    // so only the pipes and the lock files; the temporary folder waits for the next run.
+    static void removeFromSignal();
 };

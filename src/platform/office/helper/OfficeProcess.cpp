@@ -35,8 +35,10 @@ std::string toFileUrl(const std::string& path)
 
 void OfficeProcess::killFromSignal()
 {
-    if (g_officeGroup > 0)
+    if (g_officeGroup > 0) {
         ::kill(-pid_t(g_officeGroup), SIGKILL);
+        OfficeLeftovers::removeFromSignal();
+    }
 }
 
 bool OfficeProcess::start(const std::string& profileDir, std::string& error)
@@ -124,6 +126,7 @@ bool OfficeProcess::spawn(std::string& error)
     setpgid(pid, pid);
     m_pid = pid;
     m_leftovers.officePid = pid;
+    m_leftovers.armForSignal();
     g_officeGroup = pid;
     return true;
 }
@@ -150,6 +153,7 @@ void OfficeProcess::noteWorkbook(const std::string& path)
         if (known == path)
             return;
     m_leftovers.workbooks.push_back(path);
+    m_leftovers.armForSignal();
 }
 
 bool OfficeProcess::restart(std::string& error)

@@ -26,7 +26,8 @@ public:
     // "nooffice" when LibreOffice is not installed, else "start".
     const std::string& errorKind() const { return m_errorKind; }
 
-    // For signal handlers: kills the group of the office started last, if any.
+    // For signal handlers: kills the group of the office started last, if any, and removes
+    // its pipes and its lock files.
     static void killFromSignal();
 
 private:
