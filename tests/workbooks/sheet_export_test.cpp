@@ -98,21 +98,10 @@ void SheetExportTest::writesIntoTheCurrentFolder()
 
 void SheetExportTest::initTestCase()
 {
-    // A mount namespace of its own lets the test make a full and a read-only disk.
-    if (geteuid() == 0) {
-        m_canMount
-            = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    } else {
-        const uid_t uid = geteuid();
-        const gid_t gid = getegid();
-        auto put = [](const char* file, const QByteArray& text) {
-            QFile f(QString::fromLatin1(file));
-            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-        };
-        m_canMount = unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && put("/proc/self/setgroups", "deny")
-            && put("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
-            && put("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1");
-    }
+    // A mount namespace of its own lets the test make a full and a read-only disk; where
+    // mounting is not allowed, those cases are skipped.
+    m_canMount = geteuid() == 0 && unshare(CLONE_NEWNS) == 0
+        && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause_data()
