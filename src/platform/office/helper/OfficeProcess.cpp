@@ -109,9 +109,7 @@ bool OfficeProcess::spawn(std::string& error)
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // the helper ignores these for the tool's sake; the office starts as usual
-        struct sigaction standard
-        {
-        };
+        struct sigaction standard = {};
         standard.sa_handler = SIG_DFL;
         sigaction(SIGINT, &standard, nullptr);
         sigaction(SIGHUP, &standard, nullptr);
