@@ -52,7 +52,21 @@ set(office_types
   com.sun.star.table.XTableColumns
   com.sun.star.table.CellRangeAddress
   com.sun.star.util.XCloseable
-  com.sun.star.util.XModifiable)
+  com.sun.star.util.XModifiable
+  com.sun.star.task.XInteractionHandler
+  com.sun.star.task.XInteractionRequest
+  com.sun.star.task.XInteractionAbort
+  com.sun.star.task.XInteractionDisapprove
+  com.sun.star.lang.XTypeProvider
+  com.sun.star.uno.XWeak
+  com.sun.star.uno.XAggregation
+  com.sun.star.document.BrokenPackageRequest
+  com.sun.star.lang.XMultiComponentFactory
+  com.sun.star.io.XInputStream
+  com.sun.star.container.XNameAccess
+  com.sun.star.xml.sax.InputSource
+  com.sun.star.xml.sax.SAXException
+  com.sun.star.xml.sax.XParser)
 set(office_gen_dir ${CMAKE_BINARY_DIR}/office-uno-headers)
 set(office_stamp ${office_gen_dir}/.stamp)
 set(office_type_args)

@@ -111,20 +111,21 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     // Asked on every close: the tool keeps no record of unsaved work. A second request while
     // the question is open waits for that answer.
-    if (m_asking) {
-        event->ignore();
-        return;
-    }
-    m_asking = true;
-    const auto answer = MessageBoxes::askYesNo(
-        this, QStringLiteral("是否要退出！"), QStringLiteral("Tabullyn-确认已经保存了数据再关闭程序！"));
-    m_asking = false;
-    if (answer != MessageBoxes::Answer::Yes) {
+    if (m_asking || !askToClose()) {
         event->ignore();
         return;
     }
     event->accept();
     endProgram();
+}
+
+bool Form1::askToClose()
+{
+    m_asking = true;
+    const auto answer = MessageBoxes::askYesNo(
+        this, QStringLiteral("是否要退出！"), QStringLiteral("Tabullyn-确认已经保存了数据再关闭程序！"));
+    m_asking = false;
+    return answer == MessageBoxes::Answer::Yes;
 }
 
 void Form1::endProgram()

@@ -107,6 +107,12 @@ public:
     void quanbu_Click();
     void bufen_Click();
 
+    // The closing prompt: true when the operator answers Yes.
+    bool askToClose();
+    bool closingQuestionOpen() const { return m_asking; }
+    // Ends the program at once: nothing is saved and nothing else is asked.
+    void endProgram();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,7 +133,6 @@ private:
     void Form_Load();
     void Form_Resize();
     void showAboutBox();
-    void endProgram();
 
     QWidget* m_client = nullptr;
     std::unique_ptr<Workbook> m_entryBook;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Assets.h"
+#include "app/CloseRequests.h"
 #include "app/Form1.h"
 #include "platform/desktop/QtTranslations.h"
 
@@ -14,6 +15,7 @@ int runTabulyn(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Tabulyn"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumpix.svg")));
     Form1 form; // its load runs here, before the window is first shown
+    wireCloseRequests(form);
     form.showMaximized();
     return app.exec();
 }

@@ -25,6 +25,21 @@ QString cannotOpen(const QString& path, const QString& reason)
         reason);
 }
 
+QString officeStopped(const QString& path, const QString& reason)
+{
+    return withReason(
+        QStringLiteral("打开工作簿“%1”时表格程序（LibreOffice）停止了运行，工作簿没有复制进来。\n"
+                       "文件本身没有改动，可以再试一次。")
+            .arg(QDir::toNativeSeparators(path)),
+        reason);
+}
+
+QString damaged(const QString& path)
+{
+    return QStringLiteral("工作簿“%1”已损坏，没有复制任何内容。\n请改用完好的副本。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString cannotChangeSheets(const QString& reason)
 {
     return withReason(QStringLiteral("录入表无法增加或删除工作表，工作簿没有复制进来。"), reason);

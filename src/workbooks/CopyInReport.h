@@ -7,6 +7,10 @@ namespace CopyInReport {
 
 QString cannotStart(const QString& reason);
 QString cannotOpen(const QString& path, const QString& reason);
+// The application ended while it opened the workbook: no fault of the file.
+QString officeStopped(const QString& path, const QString& reason);
+// A file the application would only take in through a repair, and then in part.
+QString damaged(const QString& path);
 QString cannotChangeSheets(const QString& reason);
 
 } // namespace CopyInReport

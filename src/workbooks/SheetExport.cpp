@@ -2,10 +2,10 @@
 
 #include "platform/desktop/MessageBoxes.h"
 #include "workbooks/ExportFileName.h"
+#include "workbooks/SheetExportFile.h"
 #include "workbooks/SpreadsheetXmlWriter.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 SheetExport::SheetExport(const Workbook& entrySheet, QWidget* parent)
     : m_entry(entrySheet)
@@ -25,26 +25,6 @@ void SheetExport::run()
 
 bool SheetExport::writeFile(const Workbook& workbook, const QString& path, QString* reason)
 {
-    QSaveFile file(path);
-    // never fall back to writing over the target in place
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    try {
-        writeSpreadsheetXml(workbook, file);
-    } catch (const std::exception& e) {
-        file.cancelWriting();
-        if (reason)
-            *reason = QString::fromStdString(e.what());
-        return false;
-    }
-    if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return SheetExportFile::write(
+        path, [&](QIODevice& file) { writeSpreadsheetXml(workbook, file); }, reason);
 }

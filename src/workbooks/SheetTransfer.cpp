@@ -1,8 +1,9 @@
 #include "workbooks/SheetTransfer.h"
 
 #include "platform/grid/CellClipboard.h"
-#include "platform/office/OfficeApplication.h"
 #include "platform/grid/Workbook.h"
+#include "platform/office/OfficeApplication.h"
+#include "platform/office/OfficeError.h"
 #include "workbooks/CopyInReport.h"
 
 #include <exception>
@@ -33,6 +34,10 @@ QString openAndMakeRoom(OfficeApplication& app, const QString& path, Workbook& t
     try {
         app.open(path);
         sheets = app.worksheetCount();
+    } catch (const OfficeError& e) {
+        if (e.kind() == OfficeError::Kind::Damaged)
+            return CopyInReport::damaged(path);
+        return CopyInReport::officeStopped(path, QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
         return CopyInReport::cannotOpen(path, QString::fromStdString(e.what()));
     }

@@ -2,9 +2,11 @@
 
 #include "platform/grid/ComponentError.h"
 #include "platform/office/OfficeApplication.h"
+#include "platform/office/OfficeError.h"
 
 #include <QSet>
 #include <QStringList>
+#include <optional>
 
 // A spreadsheet application held in memory. The launcher keeps what every run did, so
 // that a test can look at it after the application object is gone.
@@ -21,6 +23,7 @@ struct FakeOfficeState
     QList<FakeSheet> sheets;
     bool startFails = false;
     bool openFails = false;
+    std::optional<OfficeError::Kind> openFailsAs; // a stopped office or a damaged file
     QSet<int> unreadableSheets;
 
     int starts = 0;
@@ -39,6 +42,8 @@ public:
     void open(const QString& path) override
     {
         log("open " + path);
+        if (m_state.openFailsAs)
+            throw OfficeError(*m_state.openFailsAs, "the office failed");
         if (m_state.openFails)
             throw ComponentError("not a workbook");
         m_open = true;

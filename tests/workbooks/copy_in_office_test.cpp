@@ -1,7 +1,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
+#include "platform/office/OfficeClient.h"
 #include "workbooks/WorkbookCopyIn.h"
 
 #include <QClipboard>
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 
 namespace {
 
@@ -67,6 +68,7 @@ private slots:
     void catalogueArrivesFromA1AndTheFileStaysUnwritten();
     void unreadableFileIsReported_data();
     void unreadableFileIsReported();
+    void aKilledOfficeIsToldAsStoppedNotAsABadFile();
 
 private:
     QStringList copyIn(Workbook& entry, const QString& path);
@@ -138,14 +140,21 @@ void CopyInOfficeTest::catalogueArrivesFromA1AndTheFileStaysUnwritten()
 void CopyInOfficeTest::unreadableFileIsReported_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("text under a workbook's name") << dataFile("text-with-xlsx-name.xlsx");
-    QTest::newRow("truncated") << dataFile("catalogue-truncated-at-400-bytes.xlsx");
-    QTest::newRow("gone before it was opened") << m_dir.filePath("gone.xlsx");
+    QTest::addColumn<QString>("told"); // what the message says the matter is
+    const QString refused = QStringLiteral("可能已损坏、设有密码，或者不是表格文件");
+    const QString damaged = QStringLiteral("已损坏，没有复制任何内容");
+    QTest::newRow("text under a workbook's name") << dataFile("text-with-xlsx-name.xlsx") << refused;
+    QTest::newRow("zip cut short") << dataFile("catalogue-truncated-at-400-bytes.xlsx") << damaged;
+    // the office would repair it silently and bring in only the cells before the cut
+    QTest::newRow("valid zip, sheet XML cut short")
+        << dataFile("valid-zip-with-sheet-xml-cut-short.xlsx") << damaged;
+    QTest::newRow("gone before it was opened") << m_dir.filePath("gone.xlsx") << refused;
 }
 
 void CopyInOfficeTest::unreadableFileIsReported()
 {
     QFETCH(QString, file);
+    QFETCH(QString, told);
     Workbook entry;
     for (int i = 0; i < 4; ++i)
         entry.add();
@@ -154,8 +163,54 @@ void CopyInOfficeTest::unreadableFileIsReported()
     const QStringList messages = copyIn(entry, file);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(QFileInfo(file).fileName()), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(told), qPrintable(messages[0]));
     QCOMPARE(entry.count(), 3);
-    QVERIFY(entry.sheet(1)->isEmpty());
+    for (int i = 1; i <= entry.count(); ++i)
+        QVERIFY(entry.sheet(i)->isEmpty());
+}
+
+// Kills the office as soon as it has started, before the workbook is opened in it.
+class KillingLauncher : public OfficeClientLauncher
+{
+public:
+    using OfficeClientLauncher::OfficeClientLauncher;
+    QString profile;
+    std::unique_ptr<OfficeApplication> start() override
+    {
+        auto app = OfficeClientLauncher::start();
+        for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile f(QStringLiteral("/proc/%1/cmdline").arg(e));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(profile.toUtf8())
+                && QFile(QStringLiteral("/proc/%1/exe").arg(e)).symLinkTarget().endsWith("soffice.bin"))
+                ::kill(e.toInt(), SIGKILL);
+        }
+        return app;
+    }
+};
+
+void CopyInOfficeTest::aKilledOfficeIsToldAsStoppedNotAsABadFile()
+{
+    const QString file = m_dir.filePath("完好.xlsx");
+    QVERIFY(QFile::copy(dataFile("catalogue-from-C5-with-hidden-row-and-column.xlsx"), file));
+    const QByteArray before = fingerprint(file);
+    QStringList messages;
+    FileDialogs::setChooser([file](const FileDialogs::Request&) { return QStringList { file }; });
+    MessageBoxes::setAnswerer([&messages](const MessageBoxes::Request& r) {
+        messages << r.text;
+        return MessageBoxes::Answer::Ok;
+    });
+    OfficeClientOptions options;
+    options.profileDir = m_dir.filePath("profile");
+    KillingLauncher launcher(options);
+    launcher.profile = options.profileDir;
+    Workbook entry;
+    WorkbookCopyIn(entry, launcher, {}).run();
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QStringLiteral("停止了运行")), qPrintable(messages[0]));
+    QVERIFY2(!messages[0].contains(QStringLiteral("损坏")), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(QFileInfo(file).fileName()), qPrintable(messages[0]));
+    QCOMPARE(fingerprint(file), before);
 }
 
 QTEST_MAIN(CopyInOfficeTest)

@@ -9,8 +9,13 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <QScopeGuard>
+
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,15 +42,17 @@ class SheetExportTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void writesIntoTheCurrentFolder();
-    void failureKeepsTheEarlierFile_data();
-    void failureKeepsTheEarlierFile();
+    void failureKeepsTheEarlierFileAndNamesTheCause_data();
+    void failureKeepsTheEarlierFileAndNamesTheCause();
 
 private:
     QString m_startFolder;
     QStringList m_messages;
+    bool m_canMount = false;
 };
 
 void SheetExportTest::init()
@@ -89,41 +96,70 @@ void SheetExportTest::writesIntoTheCurrentFolder()
     QCOMPARE(cells, 6);
 }
 
-void SheetExportTest::failureKeepsTheEarlierFile_data()
+void SheetExportTest::initTestCase()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("folder without write permission") << true;
-    QTest::newRow("disk refuses more bytes midway") << false;
+    // A mount namespace of its own lets the test make a full and a read-only disk; where
+    // mounting is not allowed, those cases are skipped.
+    m_canMount = geteuid() == 0 && unshare(CLONE_NEWNS) == 0
+        && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-void SheetExportTest::failureKeepsTheEarlierFile()
+void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause_data()
 {
-    QFETCH(bool, readOnlyFolder);
-    QTemporaryDir folder;
-    QVERIFY(QDir::setCurrent(folder.path()));
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder without write permission") << "no permission"
+                                                     << "没有写入这个文件夹的权限";
+    QTest::newRow("file size limit reached midway") << "size limit"
+                                                    << "文件超过了系统允许的大小";
+    QTest::newRow("disk full midway") << "full disk"
+                                      << "磁盘已满";
+    QTest::newRow("read-only disk") << "read-only disk"
+                                    << "磁盘是只读的";
+}
+
+void SheetExportTest::failureKeepsTheEarlierFileAndNamesTheCause()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, cause);
+    QTemporaryDir base;
+    QString folder = base.path();
+    const bool onOwnDisk = how == u"full disk" || how == u"read-only disk";
+    if (onOwnDisk) {
+        if (!m_canMount)
+            QSKIP("no disk of its own can be mounted here");
+        folder = base.filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k"), 0);
+    }
+    auto unmount = qScopeGuard([&] {
+        if (onOwnDisk)
+            umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    });
+    QVERIFY(QDir::setCurrent(folder));
     const QString name = exportFileName(Moment);
-    const QString target = folder.filePath(name);
+    const QString target = QDir(folder).filePath(name);
     {
         QFile earlier(target);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("the earlier export");
     }
     Workbook book;
-    fill(book, 20000);
+    fill(book, 20000); // some megabytes: more than the small disk holds
 
     SheetExport exporter(book);
     exporter.setClock([] { return Moment; });
-    if (readOnlyFolder) {
-        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        QFile probe(folder.filePath(QStringLiteral("probe")));
+    if (how == u"no permission") {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();
-            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("this user may write into any folder");
         }
         exporter.run();
-        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (how == u"size limit") {
         // a file size limit makes the writes fail once a few kilobytes are out
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit previous {};
@@ -134,14 +170,22 @@ void SheetExportTest::failureKeepsTheEarlierFile()
         exporter.run();
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
+    } else if (how == u"read-only disk") {
+        QCOMPARE(
+            mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+            0);
+        exporter.run();
+    } else {
+        exporter.run();
     }
 
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages[0].contains(name), "the message names the file");
+    QVERIFY2(m_messages[0].contains(cause), qPrintable(m_messages[0]));
     QFile earlier(target);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("the earlier export"));
-    QCOMPARE(filesIn(folder.path()), QStringList { name });
+    QCOMPARE(filesIn(folder), QStringList { name });
 }
 
 QTEST_GUILESS_MAIN(SheetExportTest)

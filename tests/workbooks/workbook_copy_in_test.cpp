@@ -1,8 +1,8 @@
 #include "FakeOffice.h"
 
-#include "platform/grid/CellClipboard.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/grid/CellClipboard.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookChoice.h"
 #include "workbooks/WorkbookCopyIn.h"
@@ -99,6 +99,7 @@ private slots:
     void failedReadPastesNothingForeign();
     void waitWindowCoversTheCopyOnly();
     void applicationThatWillNotStartIsReported();
+    void workbookThatWillNotOpenIsReported_data();
     void workbookThatWillNotOpenIsReported();
     void dialogOffersBothCases_data();
     void dialogOffersBothCases();
@@ -282,17 +283,31 @@ void WorkbookCopyInTest::applicationThatWillNotStartIsReported()
     QVERIFY(cancelled.messages.isEmpty());
 }
 
+void WorkbookCopyInTest::workbookThatWillNotOpenIsReported_data()
+{
+    QTest::addColumn<int>("failure"); // -1: the office refused the file
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refused") << -1 << "可能已损坏、设有密码，或者不是表格文件";
+    QTest::newRow("office stopped") << int(OfficeError::Kind::Stopped) << "停止了运行";
+    QTest::newRow("damaged") << int(OfficeError::Kind::Damaged) << "已损坏，没有复制任何内容";
+}
+
 void WorkbookCopyInTest::workbookThatWillNotOpenIsReported()
 {
+    QFETCH(int, failure);
+    QFETCH(QString, told);
     Workbook entry;
     makeEntry(entry, { "Sheet1", "Sheet2", "Sheet3", "Sheet4" });
     FakeLauncher launcher;
     launcher.state.openFails = true;
+    if (failure >= 0)
+        launcher.state.openFailsAs = OfficeError::Kind(failure);
     Run run;
     copyIn(entry, launcher, ChosenPath, run);
 
     QCOMPARE(run.messages.size(), 1);
     QVERIFY2(run.messages[0].contains(ChosenPath), "the message names the file");
+    QVERIFY2(run.messages[0].contains(told), qPrintable(run.messages[0]));
     // a failed open finds the sheet already trimmed and cleared
     QCOMPARE(namesOf(entry), (QStringList { "Sheet1", "Sheet2", "Sheet3" }));
     for (int i = 1; i <= 3; ++i)

@@ -1,6 +1,7 @@
 #include "platform/office/OfficeClient.h"
 
 #include "platform/grid/ComponentError.h"
+#include "platform/office/OfficeError.h"
 #include "platform/office/OfficeWire.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,8 @@ QString describe(const QByteArray& kind, const QString& detail)
         return QStringLiteral("未安装 LibreOffice，无法使用电子表格程序（缺少 %1）。").arg(detail);
     if (kind == "died")
         return QStringLiteral("电子表格程序意外退出。");
+    if (kind == "damaged")
+        return QStringLiteral("工作簿已损坏，只有修复后才能打开：%1").arg(detail);
     if (kind == "start")
         return QStringLiteral("电子表格程序 LibreOffice 无法启动（%1）。").arg(detail);
     return QStringLiteral("电子表格程序出错：%1").arg(detail);
@@ -94,7 +97,7 @@ OfficeClient::~OfficeClient()
 void OfficeClient::fail(const QString& message)
 {
     stopHelper(false);
-    throw ComponentError(message.toStdString());
+    throw OfficeError(OfficeError::Kind::Stopped, message.toStdString());
 }
 
 QByteArray OfficeClient::readLine(int limitMs)
@@ -122,8 +125,15 @@ QList<QByteArray> OfficeClient::call(const QByteArray& request, int minFields)
         throw ComponentError(QStringLiteral("电子表格程序已经结束。").toStdString());
     m_process.write(request);
     const QList<QByteArray> fields = OfficeWire::splitFields(readLine(m_options.callLimitMs));
-    if (fields.value(0) == "error")
-        throw ComponentError(describe(fields.value(1), QString::fromUtf8(fields.value(2))).toStdString());
+    if (fields.value(0) == "error") {
+        const QByteArray kind = fields.value(1);
+        const std::string message = describe(kind, QString::fromUtf8(fields.value(2))).toStdString();
+        if (kind == "died")
+            throw OfficeError(OfficeError::Kind::Stopped, message);
+        if (kind == "damaged")
+            throw OfficeError(OfficeError::Kind::Damaged, message);
+        throw ComponentError(message);
+    }
     if (fields.value(0) != "ok" || fields.size() < minFields)
         fail(QStringLiteral("电子表格程序的回答无法理解。"));
     return fields;

@@ -1,14 +1,18 @@
 #include "platform/grid/ComponentError.h"
 #include "platform/office/OfficeClient.h"
+#include "platform/office/OfficeError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +43,42 @@ bool noneLeft(const QString& text)
         QThread::msleep(50);
     }
     return true;
+}
+
+// The office itself (not the helper) of the processes that mention the text.
+int officeOf(const QString& text)
+{
+    for (int pid : processesMentioning(text))
+        if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("soffice.bin"))
+            return pid;
+    return 0;
+}
+
+// The named sockets the process holds open, as listed in /proc/net/unix.
+QStringList socketsOf(int pid)
+{
+    QSet<QByteArray> inodes;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        // a socket's link reads "socket:[inode]", which no file name resolves
+        char link[64] = {};
+        const QByteArray path = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        if (::readlink(path.constData(), link, sizeof link - 1) <= 0)
+            continue;
+        const QByteArray raw(link);
+        if (raw.contains("socket:["))
+            inodes.insert(raw.mid(raw.indexOf('[') + 1, raw.indexOf(']') - raw.indexOf('[') - 1));
+    }
+    QStringList paths;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 8 && inodes.contains(f[6]) && f[7].startsWith('/'))
+            paths << QString::fromUtf8(f[7]);
+    }
+    return paths;
 }
 
 QString builtFile(const QString& name)
@@ -159,7 +199,8 @@ private slots:
         QTest::newRow("missing") << QString();
         QTest::newRow("ends at once, as without the office's libraries") << QStringLiteral("exit 127");
         QTest::newRow("never answers") << QStringLiteral("exec tail -f /dev/null \"$0\" >/dev/null");
-        QTest::newRow("answers nonsense") << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
+        QTest::newRow("answers nonsense")
+            << QStringLiteral("echo nonsense; exec tail -f /dev/null \"$0\" >/dev/null");
     }
     void aHelperThatCannotServeFailsPlainly()
     {
@@ -185,6 +226,106 @@ private slots:
         QVERIFY(noneLeft(o.helperPath)); // the helper does not stay behind either
     }
 
+    void aStoppedOfficeIsToldAsSuchAndLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("helperEnded"); // else the office alone is killed
+        QTest::newRow("office killed before the open") << false;
+        // as the tool ends a helper that stopped answering
+        QTest::newRow("helper ended by the tool after the open") << true;
+    }
+    void aStoppedOfficeIsToldAsSuchAndLeavesNothingBehind()
+    {
+        QFETCH(bool, helperEnded);
+        const QString books = m_dir.filePath(QStringLiteral("books"));
+        QDir(books).removeRecursively();
+        QVERIFY(QDir().mkpath(books));
+        const QString book = books + QStringLiteral("/目录.xls");
+        QVERIFY(QFile::copy(builtFile(QStringLiteral("test.xls")), book));
+        const QByteArray before = [&] {
+            QFile f(book);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString profile = options().profileDir;
+        const QString profileUrl = QUrl::fromLocalFile(profile).toString();
+        // a lock as an office of this profile writes it, and one of someone else's office
+        auto writeLock = [](const QString& path, const QString& owner) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                (QStringLiteral(",archivist,host,17.12.2026 16:16,") + owner + QLatin1Char(';')).toUtf8());
+        };
+        const QString ours = books + QStringLiteral("/.~lock.目录.xls#");
+        const QString theirs = books + QStringLiteral("/.~lock.other.xls#");
+        writeLock(ours, profileUrl);
+        writeLock(theirs, QStringLiteral("file:///home/archivist/.config/libreoffice/4"));
+
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        const int office = officeOf(m_dir.path());
+        QVERIFY(office > 0);
+        // its pipes in /tmp: the one the helper talks through, and its single-instance one
+        const QStringList pipes = socketsOf(office);
+        QVERIFY2(pipes.size() >= 2, qPrintable(pipes.join(' ')));
+        if (helperEnded) {
+            app->open(book);
+            for (int pid : processesMentioning(m_dir.path()))
+                if (QFile(QStringLiteral("/proc/%1/exe").arg(pid))
+                        .symLinkTarget()
+                        .endsWith("vellumpix-office"))
+                    ::kill(pid, SIGTERM);
+        } else {
+            ::kill(office, SIGKILL);
+        }
+        try {
+            app->open(book);
+            app->worksheetCount();
+            QFAIL("a killed office answered");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Stopped);
+        }
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+        if (helperEnded) // its temporary folder is cleared by the next run on the profile
+            OfficeClientLauncher(options()).start()->quit();
+
+        QVERIFY(!QFileInfo::exists(ours));
+        QVERIFY(QFileInfo::exists(theirs));
+        QCOMPARE(QDir(profile + QStringLiteral("/tmp"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+        for (const QString& pipe : pipes)
+            QVERIFY2(!QFileInfo::exists(pipe) && !QFileInfo(pipe).isSymLink(), qPrintable(pipe));
+        QFile f(book);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("valid zip, sheet XML cut short")
+            << QStringLiteral("valid-zip-with-sheet-xml-cut-short.xlsx");
+        QTest::newRow("zip cut short") << QStringLiteral("catalogue-truncated-at-400-bytes.xlsx");
+    }
+    void aWorkbookThatOnlyOpensThroughRepairIsRefusedAsDamaged()
+    {
+        QFETCH(QString, file);
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        try {
+            app->open(QStringLiteral(TEST_DATA_DIR "/workbooks/") + file);
+            QFAIL("a damaged workbook opened");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Damaged);
+        }
+        // the whole workbook the damaged one was cut from still opens
+        app->open(
+            QStringLiteral(TEST_DATA_DIR "/workbooks/catalogue-from-C5-with-hidden-row-and-column.xlsx"));
+        QCOMPARE(app->worksheetCount(), 2);
+        app->quit();
+        QVERIFY(noneLeft(m_dir.path()));
+    }
+
     void aKilledHelperTakesItsOfficeAlongAndFailsTheNextCall()
     {
         OfficeClientLauncher launcher(options());
@@ -194,7 +335,12 @@ private slots:
         for (int pid : before)
             if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
                 ::kill(pid, SIGKILL);
-        QVERIFY_THROWS_EXCEPTION(ComponentError, app->worksheetCount());
+        try {
+            app->worksheetCount();
+            QFAIL("a killed helper answered");
+        } catch (const OfficeError& e) {
+            QCOMPARE(e.kind(), OfficeError::Kind::Stopped);
+        }
         QVERIFY(noneLeft(m_dir.path()));
         app->quit(); // harmless after a crash
     }

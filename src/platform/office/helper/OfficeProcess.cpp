@@ -11,9 +11,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using rtl::OString;
 using rtl::OStringToOUString;
@@ -33,8 +35,10 @@ std::string toFileUrl(const std::string& path)
 
 void OfficeProcess::killFromSignal()
 {
-    if (g_officeGroup > 0)
+    if (g_officeGroup > 0) {
         ::kill(-pid_t(g_officeGroup), SIGKILL);
+        OfficeLeftovers::removeFromSignal();
+    }
 }
 
 bool OfficeProcess::start(const std::string& profileDir, std::string& error)
@@ -53,6 +57,15 @@ bool OfficeProcess::start(const std::string& profileDir, std::string& error)
     m_profileUrl = toFileUrl(profile);
     m_pipeName = "vellumpix_office_" + std::to_string(getpid()) + "_"
         + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    m_leftovers.profileUrl = m_profileUrl;
+    m_leftovers.pipeName = m_pipeName;
+    m_leftovers.tempDir = profile + "/tmp";
+    // the profile is ours alone now: whatever an earlier, killed run left in it goes
+    m_leftovers.remove();
+    if (mkdir(m_leftovers.tempDir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "the office's temporary folder " + m_leftovers.tempDir + " could not be made";
+        return false;
+    }
     return spawn(error);
 }
 
@@ -68,8 +81,20 @@ bool OfficeProcess::spawn(std::string& error)
     const std::string profile = "-env:UserInstallation=" + m_profileUrl;
     const char* argv[] = { program.c_str(), "--headless", "--invisible", "--norestore", "--nologo",
         "--nodefault", "--nolockcheck", accept.c_str(), profile.c_str(), nullptr };
+    // its temporary files stay inside the profile, where they are easy to clear away;
+    // the environment is made before the fork: the child may not allocate
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0)
+            environment.emplace_back(*e);
+    environment.push_back("TMPDIR=" + m_leftovers.tempDir);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t helper = getpid();
     m_exitCode = -1;
+    m_leftovers.startedAt = long(time(nullptr)) - 1;
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("the office could not be started: ") + std::strerror(errno);
@@ -83,16 +108,23 @@ bool OfficeProcess::spawn(std::string& error)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        // the helper ignores these for the tool's sake; the office starts as usual
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &standard, nullptr);
+        sigaction(SIGHUP, &standard, nullptr);
         // the helper's stdout carries the protocol: the office must never write to it
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
-        execv(argv[0], const_cast<char* const*>(argv));
+        execve(argv[0], const_cast<char* const*>(argv), envp.data());
         _exit(127);
     }
     setpgid(pid, pid);
     m_pid = pid;
+    m_leftovers.officePid = pid;
+    m_leftovers.armForSignal();
     g_officeGroup = pid;
     return true;
 }
@@ -113,6 +145,15 @@ bool OfficeProcess::running()
     return false;
 }
 
+void OfficeProcess::noteWorkbook(const std::string& path)
+{
+    for (const std::string& known : m_leftovers.workbooks)
+        if (known == path)
+            return;
+    m_leftovers.workbooks.push_back(path);
+    m_leftovers.armForSignal();
+}
+
 bool OfficeProcess::restart(std::string& error)
 {
     return spawn(error);
@@ -129,6 +170,7 @@ void OfficeProcess::finish(int waitMilliseconds)
         m_pid = -1;
     }
     g_officeGroup = 0;
+    m_leftovers.remove();
     if (!m_tempProfile.empty()) {
         ProfileDir::remove(m_tempProfile);
         m_tempProfile.clear();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "OfficeLeftovers.h"
+
 #include <string>
 #include <sys/types.h>
 
 // The soffice.bin process the helper starts for itself: its own process group, killed
-// with the helper (parent-death signal), on a private profile, listening on a unique pipe.
+// with the helper (parent-death signal), on a private profile, listening on a unique pipe,
+// with a temporary folder of its own inside the profile.
 class OfficeProcess
 {
 public:
@@ -18,10 +21,13 @@ public:
     bool wantsRestart() const { return m_exitCode == 81; }
     bool restart(std::string& error);
     const std::string& pipeName() const { return m_pipeName; }
+    // A workbook the office was asked to open: its lock file goes if the office is killed.
+    void noteWorkbook(const std::string& path);
     // "nooffice" when LibreOffice is not installed, else "start".
     const std::string& errorKind() const { return m_errorKind; }
 
-    // For signal handlers: kills the group of the office started last, if any.
+    // For signal handlers: kills the group of the office started last, if any, and removes
+    // its pipes and its lock files.
     static void killFromSignal();
 
 private:
@@ -30,6 +36,7 @@ private:
     std::string m_pipeName;
     std::string m_tempProfile;
     std::string m_errorKind = "start";
+    OfficeLeftovers m_leftovers;
     pid_t m_pid = -1;
     int m_exitCode = -1;
 };

@@ -1,5 +1,10 @@
 #include "OfficeSession.h"
 
+#include "LoadInteraction.h"
+#include "PackageCheck.h"
+
+#include <rtl/ref.hxx>
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -180,17 +185,32 @@ void OfficeSession::open(const std::string& path)
         throw SessionError("notworkbook", full);
     if (m_document.is())
         closeWithoutSaving();
-    Sequence<beans::PropertyValue> props(3);
+    rtl::Reference<LoadInteraction> questions = new LoadInteraction;
+    Sequence<beans::PropertyValue> props(5);
     props[0] = property("Hidden", Any(true));
     props[1] = property("MacroExecutionMode", Any(document::MacroExecMode::NEVER_EXECUTE));
     props[2] = property("UpdateDocMode", Any(document::UpdateDocMode::NO_UPDATE));
+    // a damaged file is refused, never patched up into part of a catalogue
+    props[3] = property("RepairPackage", Any(false));
+    props[4] = property("InteractionHandler", Any(Reference<task::XInteractionHandler>(questions.get())));
+    m_process.noteWorkbook(full);
     Reference<lang::XComponent> doc;
+    bool connectionLost = false;
     try {
+        if (!PackageCheck::xmlPartsWhole(m_context, full, fileUrl(full)))
+            throw SessionError("damaged", full);
         Reference<frame::XComponentLoader> loader(m_desktop, UNO_QUERY_THROW);
         doc = loader->loadComponentFromURL(fileUrl(full), "_blank", 0, props);
+    } catch (const uno::RuntimeException&) {
+        connectionLost = true; // also what a killed office looks like from here
     } catch (const uno::Exception&) { }
-    if (!doc.is())
+    if (!doc.is()) {
+        if (officeGone(connectionLost))
+            throw SessionError("died", full);
+        if (questions->packageBroken())
+            throw SessionError("damaged", full);
         throw SessionError("notworkbook", full);
+    }
     Reference<sheet::XSpreadsheetDocument> sheets(doc, uno::UNO_QUERY);
     if (!sheets.is()) {
         m_document = doc;
@@ -204,6 +224,18 @@ void OfficeSession::open(const std::string& path)
         throw SessionError("notworkbook", full);
     }
     m_path = full;
+}
+
+bool OfficeSession::officeGone(bool connectionLost)
+{
+    // the connection drops a moment before the office's end can be seen
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(connectionLost ? 5 : 0);
+    while (m_process.running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 std::string OfficeSession::documentFilter()

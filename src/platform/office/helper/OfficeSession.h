@@ -54,6 +54,8 @@ public:
 private:
     css::uno::Reference<css::sheet::XSpreadsheet> sheetAt(int sheet);
     std::string documentFilter();
+    // Whether the office has ended; after a lost connection it is given a moment to.
+    bool officeGone(bool connectionLost);
     void storeAtomically(const std::string& path, const std::string& filter);
     OfficeProcess m_process;
     css::uno::Reference<css::uno::XComponentContext> m_context;

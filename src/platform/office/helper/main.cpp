@@ -38,8 +38,12 @@ void onSignal(int sig)
 void guardAgainstOrphans()
 {
     // no office may outlive the helper, however the helper ends
-    for (int sig : { SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL })
+    for (int sig : { SIGTERM, SIGPIPE, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL })
         std::signal(sig, onSignal);
+    // a Ctrl+C or hang-up meant for the tool reaches its whole process group; the tool
+    // asks before it ends, so its helper must not end on its own meanwhile
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
     const pid_t parent = getppid();
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent)
