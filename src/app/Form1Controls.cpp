@@ -130,7 +130,9 @@ void Form1::buildFrame1()
 
     // behind List1
     m_scratchBook = makeScratchWorkbook();
-    sp2 = opaque(placed(new SheetView(m_scratchBook.get(), Frame1), "sp2", { 3000, 720, 4845, 735 }));
+    // the archive import writes its workbook; the grid itself lies covered
+    sp2 = opaque(placed(new SheetView(m_scratchBook.get(), Frame1, SheetView::Showing::WhenFirstUsed), "sp2",
+        { 3000, 720, 4845, 735 }));
     showScratchSheetParts(sp2);
     buildFrame3();
 
