@@ -36,15 +36,33 @@ bool sameWindow(const QChar* text, qsizetype a, qsizetype b, qsizetype length)
 }
 } // namespace
 
+void ArchiveKeyIndex::writeItemRecord(QString& to, const CellValue* volume, const CellValue* item)
+{
+    to.append(QLatin1Char('/'));
+    appendZeroFilled(to, volume, VolumeWidth);
+    appendZeroFilled(to, item, ItemWidth);
+    to.append(QLatin1Char('/'));
+}
+
+void ArchiveKeyIndex::writeVolumeRecord(QString& to, const CellValue* volume)
+{
+    to.append(QLatin1String("////"));
+    appendZeroFilled(to, volume, VolumeWidth);
+    to.append(QLatin1Char('/'));
+}
+
 QString ArchiveKeyIndex::itemRecord(const CellValue& volume, const CellValue& item)
 {
-    return QLatin1Char('/') + zeroFilled(volume, VolumeWidth) + zeroFilled(item, ItemWidth)
-        + QLatin1Char('/');
+    QString record;
+    writeItemRecord(record, &volume, &item);
+    return record;
 }
 
 QString ArchiveKeyIndex::volumeRecord(const CellValue& volume)
 {
-    return QStringLiteral("////") + zeroFilled(volume, VolumeWidth) + QLatin1Char('/');
+    QString record;
+    writeVolumeRecord(record, &volume);
+    return record;
 }
 
 void ArchiveKeyIndex::restart(int firstRow)
@@ -56,15 +74,33 @@ void ArchiveKeyIndex::restart(int firstRow)
 void ArchiveKeyIndex::clear()
 {
     m_text.clear();
-    m_tables.clear();
-    m_plainRead.clear();
+    textChanged();
 }
 
 void ArchiveKeyIndex::append(const QString& record)
 {
     m_text += record;
-    m_tables.clear();
-    m_plainRead.clear();
+    textChanged();
+}
+
+void ArchiveKeyIndex::appendItemRecord(const CellValue* volume, const CellValue* item)
+{
+    writeItemRecord(m_text, volume, item);
+    textChanged();
+}
+
+void ArchiveKeyIndex::appendVolumeRecord(const CellValue* volume)
+{
+    writeVolumeRecord(m_text, volume);
+    textChanged();
+}
+
+void ArchiveKeyIndex::textChanged()
+{
+    if (!m_tables.empty())
+        m_tables.clear();
+    if (!m_plainRead.empty())
+        m_plainRead.clear();
 }
 
 ArchiveKeyIndex::FirstPositions ArchiveKeyIndex::buildTable(qsizetype length) const

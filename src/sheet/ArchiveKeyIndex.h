@@ -22,6 +22,10 @@ public:
     void restart(int firstRow);
     void clear();
     void append(const QString& record);
+    // The records built straight into the index, one for each row of a million-row scan;
+    // no cell at all counts as an empty one.
+    void appendItemRecord(const CellValue* volume, const CellValue* item);
+    void appendVolumeRecord(const CellValue* volume);
     void reserve(qsizetype characters) { m_text.reserve(characters); }
 
     const QString& text() const { return m_text; }
@@ -42,6 +46,9 @@ private:
         qsizetype length = 0;
         std::vector<quint32> positions; // text positions; Empty where none
     };
+    static void writeItemRecord(QString& to, const CellValue* volume, const CellValue* item);
+    static void writeVolumeRecord(QString& to, const CellValue* volume);
+    void textChanged();
     qsizetype firstPosition(QStringView key) const;
     const FirstPositions* tableFor(qsizetype length) const;
     FirstPositions buildTable(qsizetype length) const;
