@@ -1,9 +1,10 @@
-// Anchor of bench/start-up: an empty Qt main window, built and shown maximised, ending
-// after its first paint.
+// Anchor of bench/start-up: an empty Qt main window, built and shown maximised over the
+// whole screen as the program's window is, ending after its first paint.
 #include "first_paint.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     app.installEventFilter(&watcher);
     QMainWindow window;
     window.setObjectName(QStringLiteral("emptyWindow"));
+    // the same area to paint as the program's window, which sizes itself to the screen
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showMaximized();
     return app.exec();
 }
