@@ -134,9 +134,9 @@ void wholeRange(int rows, int pictures, int runs)
         if (found == -2)
             out << ""; // keeps the search from being optimised away
     }
-    out << "whole row range 2 to " << Worksheet::MaxRows << ", catalogue of " << rows << " rows, "
-        << pictures << " pictures, median of " << runs << ": import (index and placement) "
-        << median(importMs) << " ms, +" << aboveKiB / 1024 << " MiB peak in the first run; anchor, plain search of the "
+    out << "whole row range 2 to " << Worksheet::MaxRows << ", catalogue of " << rows << " rows, " << pictures
+        << " pictures, median of " << runs << ": import (index and placement) " << median(importMs)
+        << " ms, +" << aboveKiB / 1024 << " MiB peak in the first run; anchor, plain search of the "
         << pictures << " keys: " << median(searchMs) << " ms" << Qt::endl;
 }
 

@@ -52,7 +52,8 @@ public:
             if (window->objectName() == m_windowName) {
                 m_seen = true;
                 // queued: the paint and its flush to the screen finish first
-                QMetaObject::invokeMethod(this, [] { report(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [] { report(); }, Qt::QueuedConnection);
             }
         }
         return false;

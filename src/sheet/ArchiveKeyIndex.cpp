@@ -151,8 +151,8 @@ const ArchiveKeyIndex::FirstPositions* ArchiveKeyIndex::tableFor(qsizetype lengt
     for (const FirstPositions& table : m_tables)
         if (table.length == length)
             return &table;
-    auto read = std::find_if(
-        m_plainRead.begin(), m_plainRead.end(), [length](const auto& entry) { return entry.first == length; });
+    auto read = std::find_if(m_plainRead.begin(), m_plainRead.end(),
+        [length](const auto& entry) { return entry.first == length; });
     if (read == m_plainRead.end() || read->second < PlainReadsBeforeTable * m_text.size())
         return nullptr;
     qint64 bytes = 0;
@@ -181,7 +181,8 @@ qsizetype ArchiveKeyIndex::firstPosition(QStringView key) const
     if (const FirstPositions* table = tableFor(length)) {
         const QChar* text = m_text.constData();
         const size_t mask = table->positions.size() - 1;
-        for (size_t slot = slotOf(hashOf(key), mask); table->positions[slot] != Empty; slot = (slot + 1) & mask) {
+        for (size_t slot = slotOf(hashOf(key), mask); table->positions[slot] != Empty;
+             slot = (slot + 1) & mask) {
             const quint32 position = table->positions[slot];
             if (std::memcmp(text + position, key.data(), size_t(length) * sizeof(QChar)) == 0)
                 return position;
@@ -189,8 +190,8 @@ qsizetype ArchiveKeyIndex::firstPosition(QStringView key) const
         return -1;
     }
     const qsizetype found = m_text.indexOf(key);
-    auto read = std::find_if(
-        m_plainRead.begin(), m_plainRead.end(), [length](const auto& entry) { return entry.first == length; });
+    auto read = std::find_if(m_plainRead.begin(), m_plainRead.end(),
+        [length](const auto& entry) { return entry.first == length; });
     if (read == m_plainRead.end())
         read = m_plainRead.insert(m_plainRead.end(), { length, 0 });
     read->second += found < 0 ? m_text.size() : found + length;

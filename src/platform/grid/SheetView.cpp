@@ -33,7 +33,13 @@ public:
             deleteLater();
         } else if (event->type() == QEvent::Paint) {
             // not in the middle of a paint: the sheet is shown right after it
-            QMetaObject::invokeMethod(this, [this] { m_use(); deleteLater(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_use();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
             watched->removeEventFilter(this);
         }
         return QObject::eventFilter(watched, event);
@@ -253,9 +259,11 @@ bool SheetView::showWithDefaultSizes(Worksheet* sheet)
     QHeaderView* columns = m_grid->horizontalHeader();
     QHeaderView* rows = m_grid->verticalHeader();
     // as the headers keep it, so that an unchanged default is seen as such
-    const int columnWidth = std::max(columns->minimumSectionSize(), horizontalPixels(sheet->defaultColumnWidth()));
+    const int columnWidth
+        = std::max(columns->minimumSectionSize(), horizontalPixels(sheet->defaultColumnWidth()));
     const int rowHeight = std::max(rows->minimumSectionSize(), verticalPixels(sheet->defaultRowHeight()));
-    const bool changed = columns->defaultSectionSize() != columnWidth || rows->defaultSectionSize() != rowHeight;
+    const bool changed
+        = columns->defaultSectionSize() != columnWidth || rows->defaultSectionSize() != rowHeight;
     if (changed) {
         // a new default resizes and announces every laid-out section one by one, a million
         // rows of them: the headers take it while the model shows no sheet, then lay out afresh
