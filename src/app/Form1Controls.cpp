@@ -130,7 +130,9 @@ void Form1::buildFrame1()
 
     // behind List1
     m_scratchBook = makeScratchWorkbook();
-    sp2 = opaque(placed(new SheetView(m_scratchBook.get(), Frame1), "sp2", { 3000, 720, 4845, 735 }));
+    // the archive import writes its workbook; the grid itself lies covered
+    sp2 = opaque(placed(new SheetView(m_scratchBook.get(), Frame1, SheetView::Showing::WhenFirstUsed), "sp2",
+        { 3000, 720, 4845, 735 }));
     showScratchSheetParts(sp2);
     buildFrame3();
 
@@ -140,7 +142,8 @@ void Form1::buildFrame1()
     Command3 = button(Frame1, "Command3", QStringLiteral("上一个"), { 4920, 240, 1335, 495 });
     Command6 = button(Frame1, "Command6", QStringLiteral("清空"), { 6240, 240, 1575, 495 });
     Text5 = textBox(Frame1, "Text5", QString(), { 7800, 480, 2775, 285 });
-    List1 = placed(new QListView(Frame1), "List1", { 120, 720, 10455, 1290 });
+    // opaque, so that the covered grid and options behind it are not painted at all
+    List1 = opaque(placed(new QListView(Frame1), "List1", { 120, 720, 10455, 1290 }));
     // Files and folders are dropped onto the list; the picture list's wiring takes the drop.
     List1->setAcceptDrops(true);
     List1->viewport()->setAcceptDrops(true);

@@ -10,15 +10,17 @@
 namespace {
 const QString Marker = QStringLiteral("Velmora");
 
-void appendRecord(ArchiveKeyIndex& index, const Worksheet& sheet, int row, CatalogueKind kind)
+// Rows past the used range hold nothing and are not looked up, so that a range to the
+// sheet's last row costs little more than its filled part.
+void appendRecord(ArchiveKeyIndex& index, const Worksheet& sheet, int row, bool used, CatalogueKind kind)
 {
+    const auto cell = [&](int column) { return used ? sheet.find(row, column) : nullptr; };
     switch (kind) {
     case CatalogueKind::ItemLevel:
-        index.append(ArchiveKeyIndex::itemRecord(
-            sheet.cell(row, CatalogueColumns::VolumeOfItemSheet), sheet.cell(row, CatalogueColumns::Item)));
+        index.appendItemRecord(cell(CatalogueColumns::VolumeOfItemSheet), cell(CatalogueColumns::Item));
         break;
     case CatalogueKind::VolumeLevel:
-        index.append(ArchiveKeyIndex::volumeRecord(sheet.cell(row, CatalogueColumns::VolumeOfVolumeSheet)));
+        index.appendVolumeRecord(cell(CatalogueColumns::VolumeOfVolumeSheet));
         break;
     case CatalogueKind::None:
         break;
@@ -76,7 +78,7 @@ bool buildArchiveKeyIndex(Workbook& entrySheet, int pictureCount, const ArchiveR
             index.reserve(qsizetype(last - *start + 1) * 10);
         for (int i = *start; i <= last; ++i) {
             progress.setValue(i);
-            appendRecord(index, sheet, i, kind);
+            appendRecord(index, sheet, i, i <= usedRows, kind);
         }
         progress.flush();
         return true;

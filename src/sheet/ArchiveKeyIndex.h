@@ -22,6 +22,10 @@ public:
     void restart(int firstRow);
     void clear();
     void append(const QString& record);
+    // The records built straight into the index, one for each row of a million-row scan;
+    // no cell at all counts as an empty one.
+    void appendItemRecord(const CellValue* volume, const CellValue* item);
+    void appendVolumeRecord(const CellValue* volume);
     void reserve(qsizetype characters) { m_text.reserve(characters); }
 
     const QString& text() const { return m_text; }
@@ -33,22 +37,25 @@ public:
     int rowOf(QStringView key) const;
 
 private:
-    // Every window of one length of the text, by hash and then by position, so that a
-    // fill of many documents does not search the whole text once for each of them.
-    struct Window
+    // The first position of every distinct window of one length of the text, in an open
+    // hash table of positions. Built only once plain searches for keys of that length have
+    // read the text several times over, so that a few documents over a whole sheet are
+    // searched plainly and many documents do not search the whole text once each.
+    struct FirstPositions
     {
-        quint64 hash;
-        qsizetype position;
+        qsizetype length = 0;
+        std::vector<quint32> positions; // text positions; Empty where none
     };
-    struct WindowTable
-    {
-        qsizetype length;
-        std::vector<Window> windows;
-    };
+    static void writeItemRecord(QString& to, const CellValue* volume, const CellValue* item);
+    static void writeVolumeRecord(QString& to, const CellValue* volume);
+    void textChanged();
     qsizetype firstPosition(QStringView key) const;
-    const WindowTable* windowTable(qsizetype length) const;
+    const FirstPositions* tableFor(qsizetype length) const;
+    FirstPositions buildTable(qsizetype length) const;
 
     QString m_text;
     int m_firstRow = 2;
-    mutable std::vector<WindowTable> m_tables;
+    mutable std::vector<FirstPositions> m_tables;
+    // characters read by plain searches, by key length, since the text last changed
+    mutable std::vector<std::pair<qsizetype, qint64>> m_plainRead;
 };

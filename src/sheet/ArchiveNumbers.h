@@ -26,3 +26,5 @@ constexpr int ItemWidth = 3;
 // The cell's text with "0" put in front up to the width; an empty cell gives the width in
 // zeros, a longer text stays whole.
 QString zeroFilled(const CellValue& value, int width);
+// The same, appended to a text; no cell at all counts as an empty one.
+void appendZeroFilled(QString& text, const CellValue* value, int width);

@@ -76,6 +76,7 @@ private slots:
     void startUpSetsTheDefaults();
     void entrySheetStartsAtSheet1H4();
     void scratchSheetHasItsOwnSizes();
+    void coveredScratchGridLaysOutItsRowsWhenTabReachesIt();
     void windowCoversTheScreen();
     void rowBoxesFollowTheChosenOption();
     void menuCommandsStandOnTheBar();
@@ -303,6 +304,24 @@ void MainWindowStartupTest::scratchSheetHasItsOwnSizes()
     QCOMPARE(first->rowHeight(2), 10.5);
     QCOMPARE(first->rowHeight(3), 12.0);
     QCOMPARE(first->rowHeight(4), 12.75);
+}
+
+void MainWindowStartupTest::coveredScratchGridLaysOutItsRowsWhenTabReachesIt()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.ssp1->grid()->model()->rowCount(), Worksheet::MaxRows);
+    QCOMPARE(form.sp2->grid()->model()->rowCount(), 0); // covered: nothing laid out at start
+
+    form.Command10->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form.sp2->isAncestorOf(QApplication::focusWidget()));
+    const QTableView* grid = form.sp2->grid();
+    QCOMPARE(grid->model()->rowCount(), Worksheet::MaxRows);
+    QCOMPARE(grid->model()->columnCount(), Worksheet::MaxColumns);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
 }
 
 void MainWindowStartupTest::windowCoversTheScreen()

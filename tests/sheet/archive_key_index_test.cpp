@@ -58,6 +58,7 @@ private slots:
     void keyBelongsToRowOfItsPosition_data();
     void keyBelongsToRowOfItsPosition();
     void lookupFindsTheFirstOccurrenceOfAnyKey();
+    void wholeRowRangeGivesARecordForEveryRow();
 };
 
 void ArchiveKeyIndexTest::recordOfOneRow_data()
@@ -324,6 +325,27 @@ void ArchiveKeyIndexTest::lookupFindsTheFirstOccurrenceOfAnyKey()
     // appending after a lookup is seen by the next lookup
     index.append(QStringLiteral("////77777/"));
     QCOMPARE(index.rowOf(QStringLiteral("77777")), int(3 + (text.size() + 5) / 10));
+}
+
+void ArchiveKeyIndexTest::wholeRowRangeGivesARecordForEveryRow()
+{
+    Workbook book;
+    book.rename(1, ItemSheet);
+    fillCatalogue(*book.activeSheet(), { "12,3", "", "1234,5" });
+    ArchiveKeyIndex index;
+    FillProgress progress;
+    const ArchiveRowChoice wholeSheet { true, QStringLiteral("2"), QString::number(Worksheet::MaxRows) };
+    QVERIFY(buildArchiveKeyIndex(book, 1, wholeSheet, progress, index));
+    const QString& text = index.text();
+    QCOMPARE(text.size(), qsizetype(Worksheet::MaxRows - 1) * 10);
+    QCOMPARE(text.first(40), QStringLiteral("/00012003//00000000//01234005//00000000/"));
+    QCOMPARE(text.last(10), QStringLiteral("/00000000/"));
+    QCOMPARE(progress.value(), Worksheet::MaxRows);
+    // a few keys over the whole range find what a plain search of the text finds
+    for (const QString key : { "01234005", "00000000", "0012003", "99999999" }) {
+        const qsizetype p = text.indexOf(key) + 1;
+        QCOMPARE(index.rowOf(key), p == 0 ? 0 : int(2 + p / 10));
+    }
 }
 
 QTEST_MAIN(ArchiveKeyIndexTest)

@@ -5,13 +5,52 @@
 #include "platform/grid/SheetModel.h"
 #include "platform/grid/Workbook.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QUndoStack>
 #include <cmath>
+#include <functional>
 
-SheetView::SheetView(Workbook* workbook, QWidget* parent)
+namespace {
+// Calls back once, when the grid takes the focus or its cells are about to be painted.
+class FirstUse : public QObject
+{
+public:
+    FirstUse(QAbstractItemView* grid, std::function<void()> use)
+        : QObject(grid)
+        , m_use(std::move(use))
+    {
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            m_use();
+            deleteLater();
+        } else if (event->type() == QEvent::Paint) {
+            // not in the middle of a paint: the sheet is shown right after it
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_use();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+            watched->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_use;
+};
+} // namespace
+
+SheetView::SheetView(Workbook* workbook, QWidget* parent, Showing showing)
     : QWidget(parent)
     , m_workbook(workbook)
     , m_undo(new QUndoStack(this))
@@ -74,7 +113,19 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent)
     });
 
     rebuildTabs();
+    m_waitingForFirstUse = showing == Showing::WhenFirstUsed;
+    if (m_waitingForFirstUse)
+        new FirstUse(m_grid, [this] { showOnFirstUse(); });
     showActiveSheet();
+}
+
+void SheetView::showOnFirstUse()
+{
+    if (!m_waitingForFirstUse)
+        return;
+    m_waitingForFirstUse = false;
+    showActiveSheet();
+    m_grid->viewport()->update();
 }
 
 SheetView::~SheetView() = default;
@@ -162,13 +213,13 @@ void SheetView::onSheetReset()
 void SheetView::showActiveSheet()
 {
     Worksheet* sheet = m_workbook->activeSheet();
-    if (sheet != m_model->sheet()) {
+    if (sheet != m_model->sheet() && !m_waitingForFirstUse) {
         m_grid->commitOpenEditor(); // typing lands on the sheet it was meant for
         if (Worksheet* previous = m_model->sheet())
             m_scrollPositions.insert(previous,
                 QPoint(m_grid->horizontalScrollBar()->value(), m_grid->verticalScrollBar()->value()));
         disconnect(m_geometryConnection);
-        m_model->setSheet(sheet);
+        showWithDefaultSizes(sheet);
         m_geometryConnection
             = connect(sheet, &Worksheet::geometryChanged, this, &SheetView::applySheetGeometry);
         applySheetGeometry();
@@ -189,10 +240,13 @@ void SheetView::applySheetGeometry()
         return;
     QHeaderView* columns = m_grid->horizontalHeader();
     QHeaderView* rows = m_grid->verticalHeader();
-    const int columnWidth = horizontalPixels(sheet->defaultColumnWidth());
-    const int rowHeight = verticalPixels(sheet->defaultRowHeight());
-    columns->setDefaultSectionSize(columnWidth);
-    rows->setDefaultSectionSize(rowHeight);
+    const QPoint scrolled(m_grid->horizontalScrollBar()->value(), m_grid->verticalScrollBar()->value());
+    if (showWithDefaultSizes(sheet)) {
+        m_grid->horizontalScrollBar()->setValue(scrolled.x());
+        m_grid->verticalScrollBar()->setValue(scrolled.y());
+    }
+    const int columnWidth = columns->defaultSectionSize();
+    const int rowHeight = rows->defaultSectionSize();
     for (int c : m_sizedColumns)
         columns->resizeSection(c - 1, columnWidth);
     for (int r : m_sizedRows)
@@ -207,6 +261,29 @@ void SheetView::applySheetGeometry()
         rows->resizeSection(row - 1, verticalPixels(points));
         m_sizedRows.push_back(row);
     }
+}
+
+bool SheetView::showWithDefaultSizes(Worksheet* sheet)
+{
+    QHeaderView* columns = m_grid->horizontalHeader();
+    QHeaderView* rows = m_grid->verticalHeader();
+    // as the headers keep it, so that an unchanged default is seen as such
+    const int columnWidth
+        = std::max(columns->minimumSectionSize(), horizontalPixels(sheet->defaultColumnWidth()));
+    const int rowHeight = std::max(rows->minimumSectionSize(), verticalPixels(sheet->defaultRowHeight()));
+    const bool changed
+        = columns->defaultSectionSize() != columnWidth || rows->defaultSectionSize() != rowHeight;
+    if (changed) {
+        // a new default resizes and announces every laid-out section one by one, a million
+        // rows of them: the headers take it while the model shows no sheet, then lay out afresh
+        m_model->setSheet(nullptr);
+        columns->setDefaultSectionSize(columnWidth);
+        rows->setDefaultSectionSize(rowHeight);
+        m_sizedColumns.clear();
+        m_sizedRows.clear();
+    }
+    m_model->setSheet(sheet);
+    return changed;
 }
 
 void SheetView::followActiveCell()

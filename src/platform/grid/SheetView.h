@@ -24,7 +24,10 @@ class SheetView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SheetView(Workbook* workbook, QWidget* parent = nullptr);
+    // A view the operator rarely or never reaches lays out the sheet's million rows only
+    // when it takes the focus or is painted; until then its grid shows no sheet.
+    enum class Showing { AtOnce, WhenFirstUsed };
+    explicit SheetView(Workbook* workbook, QWidget* parent = nullptr, Showing showing = Showing::AtOnce);
     ~SheetView() override;
 
     Workbook* workbook() const { return m_workbook; }
@@ -50,11 +53,14 @@ private:
     void showActiveSheet();
     void rebuildTabs();
     void applySheetGeometry();
+    // Shows the sheet with its default sizes; true when the headers were laid out afresh.
+    bool showWithDefaultSizes(Worksheet* sheet);
     void followActiveCell();
     void onCurrentChanged(const QModelIndex& current);
     void placeChildren();
     void onSheetReset();
     void scrollToActiveCell();
+    void showOnFirstUse();
 
     QPointer<Workbook> m_workbook; // a view may outlive the workbook it showed
     QUndoStack* m_undo;
@@ -65,6 +71,7 @@ private:
     bool m_following = false;
     bool m_reporting = false; // an extended selection is being reported at the same active cell
     bool m_rebuildingTabs = false;
+    bool m_waitingForFirstUse = false;
     QMetaObject::Connection m_geometryConnection;
     std::vector<int> m_sizedColumns; // sections given a width of their own, to undo on a switch
     std::vector<int> m_sizedRows;

@@ -92,6 +92,8 @@ private slots:
     void viewerKeysAreLeftAlone_data();
     void viewerKeysAreLeftAlone();
     void sizesComeFromTheSheetInPoints();
+    void viewShownWhenFirstUsedTakesTheSheetThen_data();
+    void viewShownWhenFirstUsedTakesTheSheetThen();
     void viewOutlivesItsWorkbook();
 };
 
@@ -572,6 +574,48 @@ void SheetViewTest::sizesComeFromTheSheetInPoints()
     f.book.setActiveSheet(2); // each sheet keeps its own sizes
     QCOMPARE(columns->sectionSize(1), qRound(54 * dpiX / 72));
     QCOMPARE(rows->sectionSize(1), qRound(12.75 * dpiY / 72));
+}
+
+void SheetViewTest::viewShownWhenFirstUsedTakesTheSheetThen_data()
+{
+    QTest::addColumn<bool>("byFocus"); // else by being painted
+    QTest::newRow("taking the focus") << true;
+    QTest::newRow("painted") << false;
+}
+
+void SheetViewTest::viewShownWhenFirstUsedTakesTheSheetThen()
+{
+    QFETCH(bool, byFocus);
+    Workbook book;
+    book.add();
+    SheetView view(&book, nullptr, SheetView::Showing::WhenFirstUsed);
+    QTableView* grid = view.grid();
+    QCOMPARE(grid->model()->rowCount(), 0); // no million rows laid out before they are needed
+    // written and moved while unseen, as the archive import does
+    book.setActiveSheet(2);
+    Worksheet* sheet = book.activeSheet();
+    sheet->setText(3, 2, QStringLiteral("x"));
+    sheet->setRowHeight(3, 30);
+    sheet->setActiveCell(3, 2);
+    QCOMPARE(grid->model()->rowCount(), 0);
+
+    if (byFocus) {
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(grid, &focusIn);
+    } else {
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    QTRY_COMPARE(grid->model()->rowCount(), Worksheet::MaxRows);
+    QCOMPARE(grid->model()->columnCount(), Worksheet::MaxColumns);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(2, 1));
+    QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("x"));
+    QCOMPARE(grid->verticalHeader()->sectionSize(2), view.verticalPixels(30));
+    QCOMPARE(grid->verticalHeader()->sectionSize(3), view.verticalPixels(12.75));
+    // from now on it follows the workbook like any view
+    book.setActiveSheet(1);
+    QCOMPARE(static_cast<SheetModel*>(grid->model())->sheet(), book.sheet(1));
 }
 
 void SheetViewTest::viewOutlivesItsWorkbook()
