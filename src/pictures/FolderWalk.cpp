@@ -53,7 +53,7 @@ QStringList find(QString& folder, const QStringList& patterns)
             for (const Folder::Item& item : visit.folder->items)
                 if (item.patterns & (1u << i)) {
                     const std::string_view name = visit.folder->name(item);
-                    all.append(visit.shown + FileNames::decode(name.data(), qsizetype(name.size())));
+                    all.append(FileNames::joined(visit.shown, name.data(), qsizetype(name.size())));
                 }
     return all;
 }

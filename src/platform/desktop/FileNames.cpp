@@ -1,5 +1,7 @@
 #include "platform/desktop/FileNames.h"
 
+#include <algorithm>
+
 namespace FileNames {
 
 namespace {
@@ -45,8 +47,15 @@ int sequenceLength(const unsigned char* s, const unsigned char* end, char32_t& c
 
 QString decode(const char* bytes, qsizetype length)
 {
-    QString out(length, Qt::Uninitialized);
+    return joined(QString(), bytes, length);
+}
+
+QString joined(const QString& folder, const char* bytes, qsizetype length)
+{
+    // a name never takes more characters than bytes
+    QString out(folder.size() + length, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    o = std::copy_n(reinterpret_cast<const char16_t*>(folder.constData()), folder.size(), o);
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = s + length;
     while (s < end) {

@@ -15,5 +15,7 @@ inline QString decode(const QByteArray& bytes)
     return decode(bytes.constData(), bytes.size());
 }
 QByteArray encode(const QString& name);
+// folder + decode(bytes), with one allocation: what a walk does for every name it finds.
+QString joined(const QString& folder, const char* bytes, qsizetype length);
 
 } // namespace FileNames
