@@ -1,6 +1,5 @@
 // Times the whole "添加目录" command, from the chosen folder to the filled sheet, on a
 // tree made by "make-tree", and reports the memory the list and the sheet hold.
-#include "procedures/SharedProcedures.h"
 #include "pictures/FolderWalk.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"
@@ -9,6 +8,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
+#include "procedures/SharedProcedures.h"
 #include "sheet/SheetFill.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <malloc.h>
@@ -60,6 +61,40 @@ int makeTree(const QString& root, int files)
     return 0;
 }
 
+// Year / volume / item folders of about ten files each, as scanned archives are kept,
+// with the extensions mixed: .jpg, .JPG, .tif, .pdf, .txt.
+int makeItems(const QString& root, int files)
+{
+    static const char* const extensions[]
+        = { ".jpg", ".JPG", ".tif", ".pdf", ".txt", ".jpg", ".jpg", ".tif", ".JPG", ".jpg" };
+    const int items = std::max(1, files / 10);
+    const int years = 10;
+    const int perYear = std::max(1, items / years);
+    const int volumes = std::max(1, int(std::ceil(std::sqrt(double(perYear)))));
+    const int perVolume = (perYear + volumes - 1) / volumes;
+    int made = 0;
+    int folders = 0;
+    for (int item = 0; made < files; ++item) {
+        const int year = item / perYear, volume = (item % perYear) / perVolume, within = item % perVolume;
+        const QByteArray folder = QFile::encodeName(root) + "/" + QByteArray::number(1990 + year) + "/"
+            + QByteArray::number(volume + 1).rightJustified(5, '0') + "/"
+            + QByteArray::number(within + 1).rightJustified(3, '0');
+        if (!QDir().mkpath(QFile::decodeName(folder)))
+            return 1;
+        ++folders;
+        for (int i = 0; i < 10 && made < files; ++i, ++made) {
+            const QByteArray name
+                = folder + "/" + QByteArray::number(i + 1).rightJustified(4, '0') + extensions[i];
+            const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0)
+                return 1;
+            ::close(fd);
+        }
+    }
+    std::printf("made %d files in %d item folders under %s\n", made, folders, qPrintable(root));
+    return 0;
+}
+
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -69,6 +104,15 @@ long residentKiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// What the paths' texts take: Qt's header and the UTF-16 characters with their end.
+double pathBytes(const PictureList& list)
+{
+    double bytes = 0;
+    for (int i = 0; i < list.count(); ++i)
+        bytes += 24 + 2.0 * double(list.at(i).size() + 1);
+    return bytes;
 }
 
 int run(const QString& root, int repeats)
@@ -109,11 +153,17 @@ int run(const QString& root, int repeats)
         }
     }
     std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const int rows = std::max(1, list.count());
     std::printf("entries %d, count line %s, A%d = %s\n", list.count(), qPrintable(countLine.text()),
         list.count() + 1, qPrintable(book.activeSheet()->cell(list.count() + 1, 1).toText()));
-    std::printf("command ms: best %.1f median %.1f\n", times.front(), times[times.size() / 2]);
-    std::printf("memory held with list and sheet: %.1f MiB\n", double(held) / 1024.0);
-    std::printf("BEST_MS %.1f\n", times.front());
+    std::printf("command ms: best %.1f median %.1f\n", times.front(), median);
+    // the list's own share: one text reference a row, its text shared with the cell
+    const double listOwn = double(sizeof(QString));
+    std::printf("memory held with list and sheet: %.1f MiB, %.0f bytes a row (the list's own share %.0f "
+                "bytes a row, the path texts it shares with the cells %.0f bytes a row)\n",
+        double(held) / 1024.0, double(held) * 1024.0 / rows, listOwn, pathBytes(list) / rows);
+    std::printf("MEDIAN_MS %.1f\n", median);
     return 0;
 }
 
@@ -161,10 +211,14 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("make-tree"))
         return makeTree(args[2], args.value(3, QStringLiteral("100000")).toInt());
+    if (args.size() >= 3 && args[1] == QLatin1String("make-items"))
+        return makeItems(args[2], args.value(3, QStringLiteral("100000")).toInt());
     if (args.size() >= 3 && args[1] == QLatin1String("run"))
         return run(args[2], std::max(1, args.value(3, QStringLiteral("5")).toInt()));
     if (args.size() >= 3 && args[1] == QLatin1String("phases"))
         return phases(args[2]);
-    std::fprintf(stderr, "usage: %s make-tree DIR [FILES] | run DIR [REPEATS]\n", argv[0]);
+    std::fprintf(stderr,
+        "usage: %s make-tree DIR [FILES] | make-items DIR [FILES] | run DIR [REPEATS] | phases DIR\n",
+        argv[0]);
     return 2;
 }

@@ -1,41 +1,42 @@
 #include "pictures/FolderListing.h"
 
 #include "pictures/FolderWalk.h"
+#include "platform/desktop/FileNames.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <utility>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace FolderWalk {
 
 namespace {
 
-// One entry of a listing; its name lies in the listing's shared text.
-struct Entry
+struct FolderId
 {
-    std::size_t offset;
-    std::size_t length;
-    bool folder;
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
 };
 
-struct Listing
+struct FolderIdHash
 {
-    std::string names;
-    std::vector<Entry> entries;
-    std::string_view name(const Entry& e) const { return std::string_view(names).substr(e.offset, e.length); }
+    std::size_t operator()(const FolderId& id) const
+    {
+        return std::hash<ino_t>()(id.inode) * 31 + std::hash<dev_t>()(id.device);
+    }
 };
 
-bool isFolder(const QByteArray& parent, const dirent* entry)
+bool isFolder(int dirFd, const dirent* entry)
 {
     if (entry->d_type == DT_DIR)
         return true;
@@ -43,47 +44,33 @@ bool isFolder(const QByteArray& parent, const dirent* entry)
         return false;
     // a link counts as the folder it leads to, as a junction does
     struct stat info;
-    const QByteArray path = parent + entry->d_name;
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::fstatat(dirFd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-// One listing of a folder, "." and ".." left out, in name order so that a walk
-// always reports the same order. False when the folder cannot be listed.
-bool listFolder(const QByteArray& native, Listing& listing, FolderId& id)
+// One folder still to list, and the place that waits for its listing.
+struct Task
 {
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
-        return false;
-    struct stat info;
-    if (::fstat(::dirfd(dir), &info) == 0)
-        id = { info.st_dev, info.st_ino };
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = StripNulls(entry->d_name, sizeof entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        listing.entries.push_back({ listing.names.size(), name.size(), isFolder(native, entry) });
-        listing.names.append(name);
-    }
-    ::closedir(dir);
-    std::sort(listing.entries.begin(), listing.entries.end(),
-        [&](const Entry& a, const Entry& b) { return listing.name(a) < listing.name(b); });
-    return true;
-}
+    std::string native; // ends in "/"
+    const Folder** listed;
+};
 
 } // namespace
 
-// The threads list folders as they turn up; the order is restored afterwards, so the
-// threads only change the speed.
+// The threads list folders as they turn up. Which thread reaches a folder first does not
+// matter: a listing depends on the folder only, and the order is settled afterwards.
 class FolderListing::Work
 {
 public:
-    Work(const std::vector<NamePattern>& matchers, const QByteArray& native, const QString& shown)
-        : m_matchers(matchers)
+    Work(const std::vector<NamePattern>& patterns, std::deque<Folder>& folders)
+        : m_patterns(patterns)
+        , m_folders(folders)
+    { }
+
+    void run(Task root)
     {
-        m_folders.push_back({ native, shown, nullptr, {}, {}, {} });
         // the top folder on this thread alone: most walks of a drop meet a file, or a
         // folder without subfolders, and need no helpers
-        adopt(&m_folders.front(), list(m_folders.front()));
+        list(root);
         if (m_queue.empty())
             return;
         const int helpers = std::clamp(QThread::idealThreadCount(), 1, 8) - 1;
@@ -100,8 +87,6 @@ public:
             t.join();
     }
 
-    std::deque<Folder>& folders() { return m_folders; }
-
 private:
     void work()
     {
@@ -110,90 +95,132 @@ private:
             m_changed.wait(lock, [this] { return !m_queue.empty() || m_busy == 0; });
             if (m_queue.empty())
                 return;
-            Folder* folder = m_queue.back();
+            Task task = std::move(m_queue.back());
             m_queue.pop_back();
             ++m_busy;
             lock.unlock();
-            std::vector<Folder> found = list(*folder);
-            const std::size_t foundCount = found.size();
+            const std::size_t found = list(task);
             lock.lock();
-            adopt(folder, std::move(found));
             --m_busy;
             // this thread goes on with one of the new folders itself; wake others only
             // for the rest, and everyone once the last folder is done
-            if (foundCount > 1 || (m_busy == 0 && m_queue.empty()))
+            if (found > 1 || (m_busy == 0 && m_queue.empty()))
                 m_changed.notify_all();
         }
     }
 
-    // Takes in the subfolders a listing found, to be listed in turn.
-    void adopt(Folder* parent, std::vector<Folder> found)
+    // Lists one folder unless it is listed already; queues its subfolders and returns
+    // how many it queued.
+    std::size_t list(const Task& task)
     {
-        for (Folder& f : found) {
-            m_folders.push_back(std::move(f));
-            parent->subfolders.push_back(&m_folders.back());
-            m_queue.push_back(&m_folders.back());
+        const int fd = ::open(task.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        struct stat info;
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            return 0;
         }
-    }
-
-    // Lists one folder; returns its subfolders, still to be listed.
-    std::vector<Folder> list(Folder& folder) const
-    {
-        Listing listing;
-        FolderId id {};
-        if (!listFolder(folder.native, listing, id))
-            return {};
-        // a folder reached again through a link: it is being walked already
-        for (const Folder* above = folder.parent; above; above = above->parent)
-            if (above->id == id)
-                return {};
-        folder.id = id;
-        folder.matches.resize(m_matchers.size());
-        std::vector<Folder> subfolders;
-        for (const Entry& e : listing.entries) {
-            const std::string_view name = listing.name(e);
-            const QByteArray native = QByteArray::fromRawData(name.data(), qsizetype(name.size()));
-            QString shown;
-            for (std::size_t i = 0; i < m_matchers.size(); ++i) {
-                if (!m_matchers[i].matches(name.data(), qsizetype(name.size())))
-                    continue;
-                if (shown.isNull())
-                    shown = folder.shown + QFile::decodeName(native);
-                folder.matches[i].append(shown);
+        Folder* folder;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto [known, added] = m_byId.try_emplace(FolderId { info.st_dev, info.st_ino }, nullptr);
+            if (!added) {
+                *task.listed = known->second;
+                ::close(fd);
+                return 0;
             }
-            if (e.folder)
-                subfolders.push_back({ folder.native + native + '/',
-                    folder.shown + QFile::decodeName(native) + QLatin1Char('/'), &folder, {}, {}, {} });
+            folder = &m_folders.emplace_back();
+            known->second = folder;
+            *task.listed = folder;
         }
-        return subfolders;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return 0;
+        }
+        readFolder(dir, *folder);
+        ::closedir(dir);
+
+        std::vector<Task> subfolders;
+        for (Folder::Item& item : folder->items)
+            if (item.folder) {
+                const std::string_view name = folder->name(item);
+                std::string native;
+                native.reserve(task.native.size() + name.size() + 1);
+                native.append(task.native).append(name).push_back('/');
+                subfolders.push_back({ std::move(native), &item.listed });
+            }
+        if (subfolders.empty())
+            return 0;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Task& t : subfolders)
+            m_queue.push_back(std::move(t));
+        return subfolders.size();
     }
 
-    const std::vector<NamePattern>& m_matchers;
+    void readFolder(DIR* dir, Folder& folder) const
+    {
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = StripNulls(entry->d_name, sizeof entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            std::uint32_t patterns = 0;
+            for (std::size_t i = 0; i < m_patterns.size(); ++i)
+                if (m_patterns[i].matches(name.data(), qsizetype(name.size())))
+                    patterns |= 1u << i;
+            const bool sub = isFolder(dirFd, entry);
+            if (!patterns && !sub)
+                continue;
+            folder.items.push_back(
+                { std::uint32_t(folder.names.size()), std::uint32_t(name.size()), patterns, sub });
+            folder.names.append(name);
+        }
+        // name order, so that a walk always reports the same order
+        std::sort(folder.items.begin(), folder.items.end(),
+            [&](const Folder::Item& a, const Folder::Item& b) { return folder.name(a) < folder.name(b); });
+    }
+
+    const std::vector<NamePattern>& m_patterns;
+    std::deque<Folder>& m_folders; // grows under the lock; addresses stay
+    std::unordered_map<FolderId, Folder*, FolderIdHash> m_byId;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Folder> m_folders; // stable addresses as it grows
-    std::vector<Folder*> m_queue;
+    std::vector<Task> m_queue;
     int m_busy = 0;
 };
 
-FolderListing::FolderListing(
-    const std::vector<NamePattern>& matchers, const QByteArray& native, const QString& shown)
+FolderListing::FolderListing(const std::vector<NamePattern>& patterns, const QByteArray& native)
 {
-    Work work(matchers, native, shown);
-    m_folders = std::move(work.folders());
+    Work work(patterns, m_folders);
+    std::string root = native.toStdString();
+    if (root.empty() || root.back() != '/')
+        root.push_back('/');
+    work.run({ std::move(root), &m_root });
 }
 
 FolderListing::~FolderListing() = default;
 
-std::vector<const Folder*> FolderListing::foldersDepthFirst() const
+std::vector<FolderListing::Visit> FolderListing::foldersDepthFirst(const QString& shownRoot) const
 {
-    std::vector<const Folder*> order;
-    std::vector<const Folder*> stack { &m_folders.front() };
+    std::vector<Visit> order;
+    std::unordered_set<const Folder*> seen;
+    std::vector<Visit> stack { { m_root, shownRoot } };
     while (!stack.empty()) {
-        const Folder* f = stack.back();
+        Visit visit = std::move(stack.back());
         stack.pop_back();
-        order.push_back(f);
-        stack.insert(stack.end(), f->subfolders.rbegin(), f->subfolders.rend());
+        if (!visit.folder || !seen.insert(visit.folder).second)
+            continue;
+        const Folder& f = *visit.folder;
+        for (auto item = f.items.rbegin(); item != f.items.rend(); ++item)
+            if (item->folder && item->listed && !seen.count(item->listed)) {
+                const std::string_view name = f.name(*item);
+                stack.push_back({ item->listed,
+                    visit.shown + FileNames::decode(name.data(), qsizetype(name.size()))
+                        + QLatin1Char('/') });
+            }
+        order.push_back(std::move(visit));
     }
     return order;
 }

@@ -4,48 +4,61 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <cstdint>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
 namespace FolderWalk {
 
-struct FolderId
-{
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FolderId&) const = default;
-};
-
-// A folder of the tree and what its one listing gave.
+// What the one listing of a folder gave, whichever path led to it.
 struct Folder
 {
-    QByteArray native; // the path as the file system takes it, ending in "/"
-    QString shown; // the same as the list shows it
-    const Folder* parent = nullptr;
-    FolderId id {};
-    std::vector<QStringList> matches; // one list for each pattern
-    std::vector<const Folder*> subfolders;
+    struct Item
+    {
+        std::uint32_t offset; // of the name in names
+        std::uint32_t length;
+        std::uint32_t patterns; // bit i: the name matches pattern i
+        bool folder;
+        const Folder* listed = nullptr; // a folder's own listing, once it is listed
+    };
+    std::string names;
+    std::vector<Item> items; // matching names and subfolders, in name order
+    std::string_view name(const Item& item) const
+    {
+        return std::string_view(names).substr(item.offset, item.length);
+    }
 };
 
-// Lists every folder of the tree under the given one, each once, on several threads
-// at once, and hands the folders back in the walk's depth-first order: a folder before
-// its subfolders, each subfolder whole before the next. A folder that cannot be listed,
-// or that is reached again through a link while it is being walked, lists nothing.
+// Lists the tree under a folder on several threads at once, every folder (device and
+// inode) once, however many links lead to it, so that links into /sys or back to "/"
+// end. A folder that cannot be listed lists nothing.
 class FolderListing
 {
 public:
-    FolderListing(const std::vector<NamePattern>& matchers, const QByteArray& native, const QString& shown);
+    // At most 32 patterns.
+    FolderListing(const std::vector<NamePattern>& patterns, const QByteArray& native);
     ~FolderListing();
     FolderListing(const FolderListing&) = delete;
     FolderListing& operator=(const FolderListing&) = delete;
 
-    std::vector<const Folder*> foldersDepthFirst() const;
+    // A folder of the walk with the path it is shown under.
+    struct Visit
+    {
+        const Folder* folder;
+        QString shown; // ends in "/"
+    };
+    // The folders in the walk's depth-first order, a folder before its subfolders, each
+    // subfolder whole before the next; a folder reached again is left out, so each is
+    // shown under the first path of that order that reaches it.
+    std::vector<Visit> foldersDepthFirst(const QString& shownRoot) const;
 
 private:
     class Work;
-    std::deque<Folder> m_folders; // stable addresses: folders point at each other
+    const Folder* m_root = nullptr;
+    std::deque<Folder> m_folders; // stable addresses: items point at folders
 };
 
 } // namespace FolderWalk

@@ -4,7 +4,7 @@
 #include "pictures/NamePattern.h"
 #include "pictures/PictureList.h"
 
-#include <QFile>
+#include "platform/desktop/FileNames.h"
 
 #include <cstring>
 #include <vector>
@@ -30,18 +30,6 @@ void FindFilesAPI(QString& folder, const QString& pattern, PictureList& list)
 
 namespace FolderWalk {
 
-namespace {
-
-QString normalisedFolder(QString& folder)
-{
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-} // namespace
-
 QStringList find(QString& folder, const QString& pattern)
 {
     return find(folder, QStringList { pattern });
@@ -49,19 +37,24 @@ QStringList find(QString& folder, const QString& pattern)
 
 QStringList find(QString& folder, const QStringList& patterns)
 {
+    // the walk writes its own separator; a "\" the folder text holds is part of a name
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
     std::vector<NamePattern> matchers;
     for (const QString& p : patterns)
         matchers.emplace_back(p);
-    const QString root = normalisedFolder(folder);
-    FolderListing listing(matchers, QFile::encodeName(root), root);
-    const std::vector<const Folder*> order = listing.foldersDepthFirst();
+    const FolderListing listing(matchers, FileNames::encode(folder));
+    const std::vector<FolderListing::Visit> order = listing.foldersDepthFirst(folder);
 
     // one walk per pattern, one after the other, as the caller would have run them
     QStringList all;
     for (std::size_t i = 0; i < matchers.size(); ++i)
-        for (const Folder* f : order)
-            if (i < f->matches.size()) // empty for a folder that could not be listed
-                all += f->matches[i];
+        for (const FolderListing::Visit& visit : order)
+            for (const Folder::Item& item : visit.folder->items)
+                if (item.patterns & (1u << i)) {
+                    const std::string_view name = visit.folder->name(item);
+                    all.append(FileNames::joined(visit.shown, name.data(), qsizetype(name.size())));
+                }
     return all;
 }
 

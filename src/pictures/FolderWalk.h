@@ -14,8 +14,9 @@ std::string_view StripNulls(const char* field, std::size_t width);
 
 // FindFilesAPI: adds to the picture list the full path of every entry under the folder
 // whose name matches the pattern, the matches of a folder before those of its
-// subfolders, each subfolder walked whole, depth first. "\" in the folder text is read
-// as "/", and the caller's folder text is left ending in "/".
+// subfolders, each subfolder walked whole, depth first. The caller's folder text is left
+// ending in "/". Each folder is entered once, under the first path that reaches it, so a
+// walk through links into /sys or back to "/" ends.
 void FindFilesAPI(QString& folder, const QString& pattern, PictureList& list);
 
 namespace FolderWalk {

@@ -8,27 +8,11 @@
 
 namespace {
 
-bool keyLess(const QCollatorSortKey& a, const QCollatorSortKey& b)
-{
-    return a.compare(b) < 0;
-}
-
-// Below this many paths, computing keys on other threads costs more than it saves.
+// Below this many paths, sorting on other threads costs more than it saves.
 constexpr qsizetype ParallelThreshold = 4096;
-constexpr qsizetype ChunkSize = 2048;
+constexpr qsizetype ChunkSize = 8192;
 
 } // namespace
-
-QCollator PictureList::collatorFor(const QLocale& locale)
-{
-    // the C locale compares code points and ignores the case setting; fall back to the
-    // neutral order of English so that case is still ignored
-    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    return collator;
-}
 
 PictureList::PictureList(QObject* parent)
     : PictureList(QLocale(), parent)
@@ -36,8 +20,7 @@ PictureList::PictureList(QObject* parent)
 
 PictureList::PictureList(const QLocale& locale, QObject* parent)
     : QAbstractListModel(parent)
-    , m_locale(locale)
-    , m_collator(collatorFor(locale))
+    , m_order(locale)
 { }
 
 PictureList::~PictureList() = default;
@@ -46,100 +29,76 @@ QString PictureList::entry(int index) const
 {
     if (index < 0 || index >= count())
         return QString();
-    return m_entries[std::size_t(index)].path;
+    return m_entries[std::size_t(index)];
 }
 
 QStringList PictureList::entries() const
 {
-    QStringList out;
-    out.reserve(count());
-    for (const Entry& e : m_entries)
-        out.append(e.path);
-    return out;
+    return QStringList(m_entries.begin(), m_entries.end());
 }
 
 int PictureList::firstIndexOf(const QString& text) const
 {
-    // equal texts have equal keys, and equal keys stand together in the list
-    const QCollatorSortKey key = m_collator.sortKey(text);
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
-        [](const Entry& e, const QCollatorSortKey& k) { return keyLess(e.key, k); });
-    for (; it != m_entries.end() && it->key.compare(key) == 0; ++it)
-        if (it->path == text)
+    // equal texts compare equal, and entries that compare equal stand together
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), text, std::cref(m_order));
+    for (; it != m_entries.end() && m_order.compare(*it, text) == 0; ++it)
+        if (*it == text)
             return int(it - m_entries.begin());
     return -1;
 }
 
-std::vector<PictureList::Entry> PictureList::sorted(const QStringList& paths) const
+std::vector<QString> PictureList::sorted(const QStringList& paths) const
 {
-    const auto less = [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); };
-    std::vector<Entry> out;
+    std::vector<QString> out(paths.begin(), paths.end());
     if (paths.size() < ParallelThreshold) {
-        out.reserve(std::size_t(paths.size()));
-        for (const QString& p : paths)
-            out.push_back({ p, m_collator.sortKey(p) });
-        std::stable_sort(out.begin(), out.end(), less);
+        std::stable_sort(out.begin(), out.end(), std::cref(m_order));
         return out;
     }
-    // A large batch is keyed and sorted in chunks on all cores, a collator of its own
-    // for each chunk; then the chunks' orders are merged in pairs, neighbours with
-    // neighbours, so that equal entries keep the order given. Only positions move
-    // while merging; each entry is moved into place once, at the end.
-    const std::size_t chunks = std::size_t((paths.size() + ChunkSize - 1) / ChunkSize);
-    std::vector<std::vector<Entry>> keyedChunks(chunks);
-    std::vector<std::vector<quint32>> orders(chunks);
-    std::vector<std::size_t> ids(chunks);
+    // A large batch is sorted in chunks on all cores, then the chunks are merged in
+    // pairs, neighbours with neighbours, so that equal entries keep the order given.
+    // Each thread compares with an order of its own: a collator is not to be shared.
+    std::vector<std::size_t> bounds;
+    for (qsizetype from = 0; from < paths.size(); from += ChunkSize)
+        bounds.push_back(std::size_t(from));
+    bounds.push_back(out.size());
+    std::vector<std::size_t> ids(bounds.size() - 1);
     std::iota(ids.begin(), ids.end(), 0);
-    const QLocale locale = m_locale;
+    const PathOrder& order = m_order;
     QtConcurrent::blockingMap(ids, [&](std::size_t id) {
-        const QCollator collator = collatorFor(locale);
-        const qsizetype from = qsizetype(id) * ChunkSize;
-        const qsizetype to = std::min(paths.size(), from + ChunkSize);
-        auto& keyed = keyedChunks[id];
-        auto& order = orders[id];
-        keyed.reserve(std::size_t(to - from));
-        order.reserve(std::size_t(to - from));
-        for (qsizetype i = from; i < to; ++i) {
-            keyed.push_back({ paths[i], collator.sortKey(paths[i]) });
-            order.push_back(quint32(i));
-        }
-        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-            return keyLess(keyed[std::size_t(a - from)].key, keyed[std::size_t(b - from)].key);
-        });
+        const PathOrder mine(order);
+        std::stable_sort(
+            out.begin() + qsizetype(bounds[id]), out.begin() + qsizetype(bounds[id + 1]), std::cref(mine));
     });
-    const auto keyOf
-        = [&](quint32 i) -> const QCollatorSortKey& { return keyedChunks[i / ChunkSize][i % ChunkSize].key; };
-    while (orders.size() > 1) {
-        std::vector<std::vector<quint32>> merged((orders.size() + 1) / 2);
-        ids.resize(merged.size());
+    std::vector<QString> spare(out.size());
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged;
+        for (std::size_t i = 0; i < bounds.size(); i += 2)
+            merged.push_back(bounds[i]);
+        if (merged.back() != bounds.back())
+            merged.push_back(bounds.back());
+        ids.resize(merged.size() - 1);
         std::iota(ids.begin(), ids.end(), 0);
         QtConcurrent::blockingMap(ids, [&](std::size_t id) {
-            if (2 * id + 1 == orders.size()) {
-                merged[id] = std::move(orders[2 * id]);
-                return;
-            }
-            const auto& left = orders[2 * id];
-            const auto& right = orders[2 * id + 1];
-            merged[id].reserve(left.size() + right.size());
-            std::merge(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(merged[id]),
-                [&](quint32 a, quint32 b) { return keyLess(keyOf(a), keyOf(b)); });
+            const PathOrder mine(order);
+            const auto from = out.begin() + qsizetype(bounds[2 * id]);
+            const auto middle = out.begin() + qsizetype(bounds[std::min(2 * id + 1, bounds.size() - 1)]);
+            const auto to = out.begin() + qsizetype(merged[id + 1]);
+            std::merge(std::make_move_iterator(from), std::make_move_iterator(middle),
+                std::make_move_iterator(middle), std::make_move_iterator(to),
+                spare.begin() + qsizetype(merged[id]), std::cref(mine));
         });
-        orders = std::move(merged);
+        std::swap(out, spare);
+        bounds = std::move(merged);
     }
-    out.reserve(std::size_t(paths.size()));
-    for (quint32 i : orders.front())
-        out.push_back(std::move(keyedChunks[i / ChunkSize][i % ChunkSize]));
     return out;
 }
 
 void PictureList::add(const QString& path)
 {
-    Entry e { path, m_collator.sortKey(path) };
-    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), e.key,
-        [](const QCollatorSortKey& k, const Entry& x) { return keyLess(k, x.key); });
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), path, std::cref(m_order));
     const int row = int(it - m_entries.begin());
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(it, std::move(e));
+    m_entries.insert(it, path);
     endInsertRows();
 }
 
@@ -151,17 +110,17 @@ void PictureList::add(const QStringList& paths)
         add(paths.front());
         return;
     }
-    std::vector<Entry> batch = sorted(paths);
+    std::vector<QString> batch = sorted(paths);
     beginResetModel();
     if (m_entries.empty()) {
         m_entries = std::move(batch);
     } else {
-        std::vector<Entry> merged;
+        std::vector<QString> merged;
         merged.reserve(m_entries.size() + batch.size());
-        // on equal keys the earlier entries come first
+        // on equal paths the earlier entries come first
         std::merge(std::make_move_iterator(m_entries.begin()), std::make_move_iterator(m_entries.end()),
             std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
-            std::back_inserter(merged), [](const Entry& a, const Entry& b) { return keyLess(a.key, b.key); });
+            std::back_inserter(merged), std::cref(m_order));
         m_entries = std::move(merged);
     }
     endResetModel();
@@ -178,13 +137,12 @@ void PictureList::clear()
 int PictureList::removeIf(const std::function<bool(const QString&)>& doomed)
 {
     const auto firstDoomed
-        = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return doomed(e.path); });
+        = std::find_if(m_entries.begin(), m_entries.end(), [&](const QString& e) { return doomed(e); });
     if (firstDoomed == m_entries.end())
         return 0;
     const int before = count();
     beginResetModel();
-    m_entries.erase(
-        std::remove_if(firstDoomed, m_entries.end(), [&](const Entry& e) { return doomed(e.path); }),
+    m_entries.erase(std::remove_if(firstDoomed, m_entries.end(), [&](const QString& e) { return doomed(e); }),
         m_entries.end());
     endResetModel();
     return before - count();
@@ -200,6 +158,6 @@ QVariant PictureList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= count())
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
-        return m_entries[std::size_t(index.row())].path;
+        return m_entries[std::size_t(index.row())];
     return QVariant();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pictures/PathOrder.h"
+
 #include <QAbstractListModel>
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 #include <QStringList>
 #include <functional>
@@ -23,7 +23,7 @@ public:
     int count() const { return int(m_entries.size()); }
     QString entry(int index) const;
     // The same without a copy; index must lie in 0 .. count() - 1.
-    const QString& at(int index) const { return m_entries[std::size_t(index)].path; }
+    const QString& at(int index) const { return m_entries[std::size_t(index)]; }
     QStringList entries() const;
     // The first entry equal to the text (exact, case-sensitive), or -1.
     int firstIndexOf(const QString& text) const;
@@ -38,19 +38,11 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The collation the list sorts by: without regard to case, numbers as text.
-    static QCollator collatorFor(const QLocale& locale);
-
 private:
-    struct Entry
-    {
-        QString path;
-        QCollatorSortKey key;
-    };
-    // The paths with their keys, in list order, equal ones in the order given.
-    std::vector<Entry> sorted(const QStringList& paths) const;
+    // The paths in list order, equal ones in the order given.
+    std::vector<QString> sorted(const QStringList& paths) const;
 
-    QLocale m_locale;
-    QCollator m_collator;
-    std::vector<Entry> m_entries;
+    PathOrder m_order;
+    // Only the paths: each shares its text with the cell it is copied into.
+    std::vector<QString> m_entries;
 };

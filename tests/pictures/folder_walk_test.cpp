@@ -4,13 +4,38 @@
 
 #include "TestTree.h"
 
+#include "platform/desktop/FileNames.h"
+
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <fcntl.h>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// The walk's result, or nothing when it has not come back after a generous while; a
+// walk that never ends is left running on its own thread, and the test fails.
+std::optional<QStringList> walkWithin(int seconds, const QString& root, const QString& pattern)
+{
+    auto task = std::make_shared<std::packaged_task<QStringList()>>([root, pattern] {
+        QString folder = root;
+        return FolderWalk::find(folder, pattern);
+    });
+    std::future<QStringList> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
+
+} // namespace
 
 class FolderWalkTest : public QObject
 {
@@ -48,18 +73,17 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("expected");
         // matches of a folder, then each subfolder whole; a folder named x.jpg is both
-        // found and walked; a link back up is walked once, a link elsewhere like a folder
+        // found and walked; a link back up is not walked again, and a folder that a link
+        // reaches first is listed under the link's path only
         QTest::newRow("jpg") << "*.jpg"
-                             << QStringList { "B.JPG", "a.jpg", "x.jpg", "link-to-x/z.jpg", "sub/g.jpg",
-                                    "x.jpg/z.jpg" };
+                             << QStringList { "B.JPG", "a.jpg", "x.jpg", "link-to-x/z.jpg", "sub/g.jpg" };
         QTest::newRow("upper-case pattern")
-            << "*.JPG"
-            << QStringList { "B.JPG", "a.jpg", "x.jpg", "link-to-x/z.jpg", "sub/g.jpg", "x.jpg/z.jpg" };
+            << "*.JPG" << QStringList { "B.JPG", "a.jpg", "x.jpg", "link-to-x/z.jpg", "sub/g.jpg" };
         QTest::newRow("mixed case name") << "*.png" << QStringList { "c.Png" };
         QTest::newRow("longer extension by its short alias")
             << "*.tif" << QStringList { "e.tiff", "sub/deeper/h.TIF" };
         QTest::newRow("bmp inside a folder named like a picture")
-            << "*.bmp" << QStringList { "link-to-x/y.bmp", "x.jpg/y.bmp" };
+            << "*.bmp" << QStringList { "link-to-x/y.bmp" };
         QTest::newRow("nothing") << "*.PDF" << QStringList {};
     }
     void walkFindsMatchesFolderFirstDepthFirst()
@@ -75,8 +99,6 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::newRow("without separator") << m_root;
         QTest::newRow("with separator") << m_root + "/";
-        QTest::newRow("backslashes") << QString(m_root).replace('/', '\\');
-        QTest::newRow("backslash at the end") << QString(m_root + "/").replace('/', '\\');
     }
     void callerFolderTextEndsInSeparator()
     {
@@ -97,6 +119,40 @@ private slots:
         }
         QString folder = m_root;
         QCOMPARE(FolderWalk::find(folder, patterns), sequential);
+    }
+
+    void eachFolderIsEnteredOnceUnderTheFirstPathReachingIt()
+    {
+        // "0" reaches c/d before c does; the links in a lead back to folders walked already
+        const QString root = m_dir.path() + "/loop";
+        QVERIFY(buildTree(root,
+            { "a/1.jpg", "a/again -> ..", "a/self -> .", "b -> a", "c/2.jpg", "c/d/3.jpg", "0 -> c/d" }));
+        const std::optional<QStringList> found = walkWithin(120, root, "*.jpg");
+        QVERIFY2(found, "the walk did not come back");
+        QCOMPARE(*found, prefixed(root + "/", { "0/3.jpg", "a/1.jpg", "c/2.jpg" }));
+    }
+
+    void walkThroughLinksToTheSystemFoldersEnds_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("kernel objects") << "/sys";
+        QTest::newRow("the root") << "/";
+    }
+    void walkThroughLinksToTheSystemFoldersEnds()
+    {
+        QFETCH(QString, target);
+        if (!QFileInfo(target).isDir())
+            QSKIP("no such folder here");
+        const QString root = m_dir.path() + "/box-" + QString::number(qHash(target));
+        QVERIFY(buildTree(root, { "a.jpg", "z: -> " + target }));
+        const std::optional<QStringList> found = walkWithin(240, root, "*.jpg");
+        QVERIFY2(found, "the walk did not come back");
+        // the box itself, reached again through "/", is listed once
+        QCOMPARE(found->count(root + "/a.jpg"), 1);
+        const QString ownPicture = QFileInfo(root).fileName() + "/a.jpg";
+        QCOMPARE(std::count_if(
+                     found->begin(), found->end(), [&](const QString& p) { return p.endsWith(ownPicture); }),
+            1);
     }
 
     void walkingTwiceAddsEverythingTwice()
@@ -128,6 +184,63 @@ private slots:
         QFile::setPermissions(
             root + "/b", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(found, QStringList({ root + "/a/1.jpg", root + "/c/3.jpg" }));
+    }
+
+    void folderTooLongToOpenYieldsNothingAndTheWalkGoesOn()
+    {
+        // a folder the system refuses to list even to root: its path is longer than a
+        // path may be
+        const QString root = m_dir.path() + "/toolong";
+        QVERIFY(buildTree(root, { "a/1.jpg", "c/3.jpg" }));
+        const QByteArray level(200, 'n');
+        QVERIFY(QDir().mkpath(root + "/b"));
+        // each level opened from the one above, since no path may name the deepest
+        std::vector<int> levels { ::open(
+            QFile::encodeName(root + "/b").constData(), O_RDONLY | O_DIRECTORY) };
+        // the temporary folder cannot remove what lies that deep: undo it level by level
+        const auto removeDeep = qScopeGuard([&levels, level] {
+            ::unlinkat(levels.back(), "deep.jpg", 0);
+            for (std::size_t i = levels.size() - 1; i > 0; --i) {
+                ::close(levels[i]);
+                ::unlinkat(levels[i - 1], level.constData(), AT_REMOVEDIR);
+            }
+            ::close(levels.front());
+        });
+        QVERIFY(levels.back() >= 0);
+        for (int i = 0; i < 25; ++i) {
+            QVERIFY(::mkdirat(levels.back(), level.constData(), 0755) == 0);
+            levels.push_back(::openat(levels.back(), level.constData(), O_RDONLY | O_DIRECTORY));
+            QVERIFY(levels.back() >= 0);
+        }
+        const int file = ::openat(levels.back(), "deep.jpg", O_CREAT | O_WRONLY, 0644);
+        QVERIFY(file >= 0);
+        ::close(file);
+        QString folder = root;
+        QCOMPARE(FolderWalk::find(folder, "*.jpg"), prefixed(root + "/", { "a/1.jpg", "c/3.jpg" }));
+    }
+
+    void nameThatIsNotUtf8KeepsItsBytes()
+    {
+        const QString root = m_dir.path() + "/bytes";
+        QVERIFY(QDir().mkpath(root));
+        const QByteArray native = QFile::encodeName(root) + "/scan\xff\xfe\xc3.jpg";
+        {
+            const int fd = ::open(native.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "page", 4), ssize_t(4));
+            ::close(fd);
+        }
+        const auto removeBadName = qScopeGuard([native] { ::unlink(native.constData()); });
+        QString folder = root;
+        const QStringList found = FolderWalk::find(folder, "*.jpg");
+        QCOMPARE(found.size(), 1);
+        // the listed path leads back to the very file
+        QCOMPARE(FileNames::encode(found[0]), native);
+        QFile file;
+        const int fd = ::open(FileNames::encode(found[0]).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QVERIFY(file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.readAll(), QByteArray("page"));
     }
 
     void awkwardNamesAreFoundAndWalked()

@@ -1,4 +1,3 @@
-#include "procedures/SharedProcedures.h"
 #include "pictures/HorizontalExtent.h"
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
@@ -6,6 +5,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
+#include "procedures/SharedProcedures.h"
 
 #include "TestTree.h"
 
@@ -58,6 +58,8 @@ private slots:
                 "camera/IMG_0003.jpg",
                 "camera/notes.txt",
                 "camera/scan.tiff",
+                "camera/contract.pdf",
+                "camera/IMG_0004.PDF",
                 "camera/x.jpg/inner.png",
                 "box1/a.jpg",
                 "box1/doc.pdf",
@@ -65,6 +67,8 @@ private slots:
                 "box2/c.bmp",
                 "p.jpeg",
                 "empty/",
+                "names/a\\b/right.jpg",
+                "names/a/b/wrong.jpg",
             }));
         MessageBoxes::setAnswerer([this](const MessageBoxes::Request& r) {
             m_messages << r.title + "|" + r.text;
@@ -109,8 +113,8 @@ private slots:
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::Folder);
         QCOMPARE(m_requests[0].startFolder, FileDialogs::desktopFolder());
-        // the earlier entry is gone; the folder x.jpg is found and kept; notes.txt is
-        // never found; scan.tiff is found by "*.tif" and kept
+        // the earlier entry is gone; the folder x.jpg is found and kept; notes.txt and
+        // the PDF files are never found; scan.tiff is found by "*.tif" and kept
         const QStringList expected
             = { path("camera/IMG_0001.JPG"), path("camera/IMG_0002.JPG"), path("camera/IMG_0003.jpg"),
                   path("camera/scan.tiff"), path("camera/x.jpg"), path("camera/x.jpg/inner.png") };
@@ -243,6 +247,28 @@ private slots:
                 path("box1/doc.pdf"), path("box1/sub/b.Tif"), path("box1/sub/b.Tif"), path("box2"),
                 path("box2/c.bmp") }));
         QCOMPARE(m_fills, 2);
+    }
+
+    void backslashInANameIsNoSeparator_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("chosen with the folder picker") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void backslashInANameIsNoSeparator()
+    {
+        // names/a\b is one folder; names/a/b, which a separator would make of it, holds
+        // a picture of its own that must not turn up
+        QFETCH(bool, dropped);
+        const QString folder = path("names/a\\b");
+        if (dropped) {
+            m_commands->drop({ folder });
+            QCOMPARE(m_list->entries(), QStringList({ folder, folder + "/right.jpg" }));
+        } else {
+            m_answer = { folder };
+            m_commands->addFolder();
+            QCOMPARE(m_list->entries(), QStringList { folder + "/right.jpg" });
+        }
     }
 
     void dropAddsFilesAsTheyAre_data()

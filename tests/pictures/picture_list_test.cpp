@@ -1,3 +1,4 @@
+#include "pictures/PathOrder.h"
 #include "pictures/PictureFilter.h"
 #include "pictures/PictureList.h"
 
@@ -55,21 +56,54 @@ private slots:
         QCOMPARE(merged.entries(), expected);
     }
 
+    void ordersLikeTheCollatorItself_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("Chinese") << "zh_CN";
+        QTest::newRow("C") << "C";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Czech, where ch is one letter") << "cs_CZ";
+        QTest::newRow("Canadian French, accents read backwards") << "fr_CA";
+        QTest::newRow("Swedish") << "sv_SE";
+    }
+    void ordersLikeTheCollatorItself()
+    {
+        // the list compares most paths without the collator; every pair must still come
+        // out as the collator has it
+        QFETCH(QString, locale);
+        const QStringList parts { "a", "A", "b", "ch", "Ch", "h", "i", "z", "0", "1", "10", "9", "_", "-",
+            ".", " ", "~", "\\", "é", "e\u0301", "E", "ä", "a\u030a", "o\u0308", "ß", "ss", "档案", "卷",
+            "第1卷", "图片", "张", "ｆ", "\n", "\t", "\u0001", "\u200b", QString(QChar(0xdcff)) };
+        QStringList paths;
+        for (const QString& x : parts)
+            for (const char* y : { "", "a", "1", ".jpg", "/x", "图" })
+                paths << "/scan/" + x + QString::fromUtf8(y) << "/scan/" + x + "/" + QString::fromUtf8(y);
+        const QCollator collator = PathOrder::collatorFor(QLocale(locale));
+        const PathOrder order { QLocale(locale) };
+        const auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (const QString& a : paths)
+            for (const QString& b : paths)
+                if (sign(order.compare(a, b)) != sign(collator.compare(a, b)))
+                    QFAIL(qPrintable(QStringLiteral("%1 against %2: %3, the collator %4")
+                                         .arg(a, b)
+                                         .arg(order.compare(a, b))
+                                         .arg(collator.compare(a, b))));
+    }
+
     void largeBatchSortsLikeTheCollator()
     {
-        // big enough to be keyed on several threads
+        // big enough to be sorted on several threads
         QStringList paths;
         for (int i = 0; i < 20000; ++i)
-            paths << QStringLiteral("/scan/%1/Box-%2/img_%3.%4")
-                         .arg(QChar(i % 2 ? u'A' : u'a'))
-                         .arg((i * 7919) % 97)
-                         .arg((i * 104729) % 1000)
-                         .arg(i % 3 ? "JPG" : "jpg");
+            paths << QStringLiteral("/scan/") + QChar(i % 2 ? u'A' : u'a') + "/Box-"
+                    + QString::number((i * 7919) % 97) + (i % 5 ? "/img_" : "/图片_")
+                    + QString::number((i * 104729) % 1000) + (i % 3 ? ".JPG" : ".jpg");
         PictureList list { QLocale("en_US") };
         list.add(paths.mid(0, 5000));
         list.add(paths.mid(5000));
         QStringList expected = paths;
-        const QCollator collator = PictureList::collatorFor(QLocale("en_US"));
+        const QCollator collator = PathOrder::collatorFor(QLocale("en_US"));
         std::stable_sort(expected.begin(), expected.end(),
             [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         QCOMPARE(list.entries(), expected);
