@@ -35,32 +35,39 @@ bool serverHasXTest(const QByteArray& name)
     return has;
 }
 
-// Starts Xvfb on a display number it picks itself; null when that fails.
+// Starts Xvfb on a display number of its own; null when that fails. The number is picked
+// here from the process id rather than by the server's own scan, which races with other
+// servers starting at the same moment; a number already taken makes the server exit, and
+// the next one is tried. -noreset: the probe for XTEST is the server's first client, and a
+// server that resets when it leaves refuses the test's own connection for a moment.
 std::unique_ptr<QProcess> startXvfb(QByteArray& name)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return nullptr;
-    auto server = std::make_unique<QProcess>();
-    server->setProgram(xvfb);
-    server->setArguments(
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-    server->setStandardErrorFile(QProcess::nullDevice()); // its start-up chatter is of no interest
-    server->start();
-    if (!server->waitForStarted(10000))
-        return nullptr;
-    // the server writes its display number once it accepts connections
-    while (!server->canReadLine()) {
-        if (!server->waitForReadyRead(30000))
+    const int first = 200 + int(QCoreApplication::applicationPid() % 500) * 3;
+    for (int number = first; number < first + 30; ++number) {
+        auto server = std::make_unique<QProcess>();
+        server->setProgram(xvfb);
+        server->setArguments({ QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+            QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset") });
+        server->setStandardErrorFile(QProcess::nullDevice()); // its start-up chatter is of no interest
+        server->start();
+        if (!server->waitForStarted(10000))
             return nullptr;
+        // the server writes its display number once it accepts connections, or exits
+        while (!server->canReadLine() && server->state() == QProcess::Running) {
+            if (!server->waitForReadyRead(30000))
+                break;
+        }
+        bool ok = false;
+        if (server->canReadLine() && server->readLine().trimmed().toInt(&ok) == number && ok) {
+            name = ":" + QByteArray::number(number);
+            return server;
+        }
     }
-    bool ok = false;
-    const int number = server->readLine().trimmed().toInt(&ok);
-    if (!ok)
-        return nullptr;
-    name = ":" + QByteArray::number(number);
-    return server;
+    return nullptr;
 }
 #endif
 
