@@ -4,9 +4,9 @@
 
 class QMimeData;
 
-// The system clipboard for cell ranges. Ranges this tool copies carry their typed cells
-// exactly (a MIME type of our own) beside tab-separated text for other programs; a paste
-// takes either, preferring our own.
+// The system clipboard for cell ranges. Ranges this tool copies carry their typed cells and
+// number formats exactly (a MIME type of our own) beside tab-separated text of what the
+// cells show, for other programs; a paste takes either, preferring our own.
 namespace CellClipboard {
 
 inline constexpr char MimeType[] = "application/x-vellumpix-cells";
