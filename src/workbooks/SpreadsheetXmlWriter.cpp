@@ -7,6 +7,7 @@
 
 #include <QFileDevice>
 #include <QHash>
+#include <QRegularExpression>
 #include <QIODevice>
 #include <charconv>
 #include <cmath>
@@ -171,6 +172,16 @@ private:
     qint64 m_handedToDisk = 0;
 };
 
+// The code as the style carries it. A bare locale prefix ("[$-804]") only names the language
+// of month and day names; the office's reader of this format takes a code with one for
+// something else, so it is left out (a currency symbol in it stays).
+QString styleCode(const QString& code)
+{
+    static const QRegularExpression bareLocale(QStringLiteral("\\[\\$-[0-9A-Za-z-]*\\]"));
+    QString out = code;
+    return out.remove(bareLocale);
+}
+
 // Style ids of the number formats in use, "f1", "f2", ..., by format index.
 using StyleIds = QHash<quint32, QByteArray>;
 
@@ -276,7 +287,7 @@ void writeSpreadsheetXml(const Workbook& workbook, QIODevice& device)
                 const QByteArray id = "f" + QByteArray::number(styles.size() + 1);
                 styles.insert(format, id);
                 out << "<Style ss:ID=\"" << id.constData() << "\"><NumberFormat ss:Format=\"";
-                out.escaped(NumberFormats::at(format).code(), true);
+                out.escaped(styleCode(NumberFormats::at(format).code()), true);
                 out << "\"/></Style>\n";
             }
     out << "</Styles>\n";

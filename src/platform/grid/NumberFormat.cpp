@@ -54,6 +54,46 @@ bool isChineseLocale(const QString& locale)
         || l.endsWith(QLatin1String("1404")) || l.startsWith(QLatin1String("zh"));
 }
 
+// The value with the given number of decimals, rounded as spreadsheets do: first to the 15
+// significant digits a double holds, then halves away from zero (1.005 -> "1.01").
+QString fixedText(double x, int decimals)
+{
+    if (x == 0)
+        return decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+    const QString e = QString::number(x, 'e', 14); // "d.dddddddddddddde+XX"
+    QByteArray digits = (e.left(1) + e.mid(2, 14)).toLatin1();
+    int integerDigits = e.mid(e.indexOf(u'e') + 1).toInt() + 1;
+    const int keep = integerDigits + decimals;
+    if (keep < 0)
+        digits.clear();
+    else if (keep < digits.size()) {
+        const bool up = digits[keep] >= '5';
+        digits.truncate(keep);
+        for (int i = keep - 1; up && i >= -1; --i) {
+            if (i < 0) {
+                digits.prepend('1');
+                ++integerDigits;
+                break;
+            }
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                break;
+            }
+        }
+    }
+    // place the digits around the decimal point
+    QString integer, fraction;
+    for (int i = 0; i < integerDigits; ++i)
+        integer += QLatin1Char(i < digits.size() ? digits[i] : '0');
+    for (int i = integerDigits; i < integerDigits + decimals; ++i)
+        fraction += QLatin1Char(i >= 0 && i < digits.size() ? digits[i] : '0');
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+    return decimals > 0 ? integer + u'.' + fraction : integer;
+}
+
 QString padded(qint64 value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
@@ -390,7 +430,7 @@ QString NumberFormat::renderDigits(const Section& s, double x)
             mantissa /= 10;
             ++exponent;
         }
-        QString m = QString::number(mantissa, 'f', s.decimals);
+        QString m = fixedText(mantissa, s.decimals);
         if (s.decimals > s.decimalZeros)
             while (m.endsWith(u'0') && m.size() - m.indexOf(u'.') - 1 > s.decimalZeros)
                 m.chop(1);
@@ -401,7 +441,7 @@ QString NumberFormat::renderDigits(const Section& s, double x)
                                           : QString();
         return m + u'E' + sign + padded(std::abs(exponent), std::max(1, s.exponentDigits));
     }
-    const QString fixed = QString::number(x, 'f', s.decimals);
+    const QString fixed = fixedText(x, s.decimals);
     const int point = fixed.indexOf(u'.');
     QString integer = point < 0 ? fixed : fixed.left(point);
     QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
