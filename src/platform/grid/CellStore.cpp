@@ -106,9 +106,12 @@ void CellStore::set(int row, int column, const CellValue& value)
         --col.used;
         if (--chunk->used == 0)
             chunk.reset();
+        while (!col.chunks.empty() && !col.chunks.back())
+            col.chunks.pop_back();
         if (col.used == 0)
             m_columns[std::size_t(column - 1)].reset();
-        trim();
+        while (!m_columns.empty() && !m_columns.back())
+            m_columns.pop_back();
         if (m_boundsKnown
             && (row == m_firstRow || row == m_lastRow || column == m_firstColumn || column == m_lastColumn))
             m_boundsKnown = false;
