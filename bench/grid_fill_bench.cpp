@@ -82,9 +82,9 @@ std::size_t heapInUse()
 
 struct CellMemory
 {
-    double perRow = 0;     // A (path) and B ("Velmora")
-    double perNumber = 0;  // a number cell in C
-    double perDate = -1;   // a number cell in D with a date format; -1 when cells have none
+    double perRow = 0; // A (path) and B ("Velmora")
+    double perNumber = 0; // a number cell in C
+    double perDate = -1; // a number cell in D with a date format; -1 when cells have none
 };
 
 // The heap a sheet takes for its cells, with the paths made beforehand as the picture list holds them.
@@ -93,7 +93,8 @@ CellMemory cellMemory(int rows)
     std::vector<QString> paths;
     paths.reserve(std::size_t(rows));
     for (int row = 0; row < rows; ++row)
-        paths.push_back(QStringLiteral("/archive/scans/%1/%2/page-%3.jpg").arg(row / 1000).arg(row % 97).arg(row));
+        paths.push_back(
+            QStringLiteral("/archive/scans/%1/%2/page-%3.jpg").arg(row / 1000).arg(row % 97).arg(row));
     const QString marker = QStringLiteral("Velmora");
     CellMemory m;
     Worksheet sheet(QStringLiteral("S"));

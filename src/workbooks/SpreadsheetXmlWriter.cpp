@@ -7,8 +7,8 @@
 
 #include <QFileDevice>
 #include <QHash>
-#include <QRegularExpression>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -242,8 +242,8 @@ void writeSheet(Output& out, const Worksheet& sheet, const StyleIds& styles)
         const auto style = styles.constFind(value.format());
         if (style != styles.constEnd())
             out << " ss:StyleID=\"" << style->constData() << "\"";
-        const QString date = value.isNumber() && style != styles.constEnd()
-                && NumberFormats::at(value.format()).hasDate()
+        const QString date
+            = value.isNumber() && style != styles.constEnd() && NumberFormats::at(value.format()).hasDate()
             ? DateSerial::isoText(value.toNumber())
             : QString();
         if (!date.isEmpty()) {

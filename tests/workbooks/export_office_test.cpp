@@ -1,15 +1,15 @@
 #include "platform/grid/NumberFormats.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
+#include "platform/office/OfficeClient.h"
 #include "workbooks/SheetExport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // The exported file as the spreadsheet application reads it, cell by cell against the grid.
 class ExportOfficeTest : public QObject
@@ -104,14 +104,15 @@ void ExportOfficeTest::officeShowsFormattedCellsAsTheGridDoes()
         { "@", CellValue::text("007"), true },
         { "YYYY-MM-DD", CellValue::text("未知日期"), true },
         { "YYYY-MM-DD", CellValue::number(3000000), false }, // after 9999
-        { "YYYY-MM-DD", CellValue::number(-5), false },      // a negative serial
+        { "YYYY-MM-DD", CellValue::number(-5), false }, // a negative serial
         { "[>100]0;0.00", CellValue::number(12.5), false },
     };
     QTemporaryDir dir;
     Workbook book;
     Worksheet* sheet = book.sheet(1);
     for (int i = 0; i < cases.size(); ++i)
-        sheet->setCell(1, i + 1, cases[i].value.withFormat(NumberFormats::indexOf(QString::fromUtf8(cases[i].code))));
+        sheet->setCell(
+            1, i + 1, cases[i].value.withFormat(NumberFormats::indexOf(QString::fromUtf8(cases[i].code))));
     const QString path = dir.filePath(QStringLiteral("20263171200.xml"));
     QString reason;
     QVERIFY2(SheetExport::writeFile(book, path, &reason), qPrintable(reason));

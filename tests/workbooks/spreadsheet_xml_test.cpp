@@ -251,7 +251,8 @@ void SpreadsheetXmlTest::formattedCellsCarryTheirStyleAndDates()
     QList<Case> cases {
         { "YYYY\"年\"M\"月\"D\"日\"", CellValue::number(46098), "DateTime", "2026-03-17T00:00:00.000",
             "YYYY\"年\"M\"月\"D\"日\"" },
-        { "[$-804]YYYY/M/D H:MM", CellValue::number(46098.75), "DateTime", "2026-03-17T18:00:00.000", "YYYY/M/D H:MM" },
+        { "[$-804]YYYY/M/D H:MM", CellValue::number(46098.75), "DateTime", "2026-03-17T18:00:00.000",
+            "YYYY/M/D H:MM" },
         { "HH:MM:SS", CellValue::number(8.5 / 24), "Number", "0.3541666666666667", "HH:MM:SS" },
         { "0.00%", CellValue::number(0.45), "Number", "0.45", "0.00%" },
         { "YYYY-MM-DD", CellValue::number(-5), "Number", "-5", "YYYY-MM-DD" },
@@ -261,11 +262,12 @@ void SpreadsheetXmlTest::formattedCellsCarryTheirStyleAndDates()
         { "General", CellValue::number(7), "Number", "7", QString() },
     };
     for (int i = 0; i < 10000; ++i)
-        cases.append({ QStringLiteral("0.00\"-%1\"").arg(i), CellValue::number(i), "Number", QString::number(i),
-            QStringLiteral("0.00\"-%1\"").arg(i) });
+        cases.append({ QStringLiteral("0.00\"-%1\"").arg(i), CellValue::number(i), "Number",
+            QString::number(i), QStringLiteral("0.00\"-%1\"").arg(i) });
     Workbook book;
     for (int i = 0; i < cases.size(); ++i)
-        book.sheet(1)->setCell(i / 100 + 1, i % 100 + 1, cases[i].value.withFormat(NumberFormats::indexOf(cases[i].code)));
+        book.sheet(1)->setCell(
+            i / 100 + 1, i % 100 + 1, cases[i].value.withFormat(NumberFormats::indexOf(cases[i].code)));
     book.add()->setCell(1, 1, cases[0].value.withFormat(NumberFormats::indexOf(cases[0].code)));
 
     QHash<QString, QString> styles; // id -> code

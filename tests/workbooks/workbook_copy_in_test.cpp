@@ -1,9 +1,9 @@
 #include "FakeOffice.h"
 
-#include "platform/grid/CellClipboard.h"
-#include "platform/grid/NumberFormats.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/grid/CellClipboard.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookChoice.h"
 #include "workbooks/WorkbookCopyIn.h"
@@ -181,7 +181,8 @@ void WorkbookCopyInTest::usedRangeArrivesAtA1WithItsTypes()
     // a used range from C5: a text with zeros in front, a date, a gap, Chinese on two lines
     const quint32 date = NumberFormats::indexOf(QStringLiteral("YYYY\"年\"M\"月\"D\"日\""));
     launcher.state.sheets.append({ "卷内", 5, 3,
-        { { CellValue::text("007"), CellValue::number(46098).withFormat(date), CellValue(), CellValue::text("档案\n第二行") },
+        { { CellValue::text("007"), CellValue::number(46098).withFormat(date), CellValue(),
+              CellValue::text("档案\n第二行") },
             { CellValue(), CellValue(), CellValue(), CellValue::number(-0.1) } } });
     Run run;
     copyIn(entry, launcher, ChosenPath, run);

@@ -60,8 +60,8 @@ void CellClipboardTest::damagedOrOlderDataStillPastes()
     QByteArray older;
     {
         QDataStream out(&older, QIODevice::WriteOnly);
-        out << qint32(1) << qint32(2) << quint8(CellValue::Kind::Number) << 46098.0 << quint8(CellValue::Kind::Text)
-            << QStringLiteral("x");
+        out << qint32(1) << qint32(2) << quint8(CellValue::Kind::Number) << 46098.0
+            << quint8(CellValue::Kind::Text) << QStringLiteral("x");
     }
     QMimeData data;
     data.setData(Mime, older);

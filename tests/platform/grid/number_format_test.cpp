@@ -42,8 +42,8 @@ void NumberFormatTest::cellsShowTheirFormat_data()
     QTest::newRow("date and time") << "YYYY-MM-DD HH:MM:SS" << dateTime << "2026-03-17 08:30:00";
     QTest::newRow("time, m as minutes") << "h:mm" << CellValue::number(0.75) << "18:00";
     QTest::newRow("time rounds to the second") << "HH:MM:SS" << CellValue::number(0.3541666) << "08:30:00";
-    QTest::newRow("23:59:59.6 rounds up") << "YYYY-MM-DD HH:MM:SS" << CellValue::number(46098 + 86399.6 / 86400)
-                                          << "2026-03-18 00:00:00";
+    QTest::newRow("23:59:59.6 rounds up")
+        << "YYYY-MM-DD HH:MM:SS" << CellValue::number(46098 + 86399.6 / 86400) << "2026-03-18 00:00:00";
     QTest::newRow("elapsed hours") << "[h]:mm" << CellValue::number(1.5) << "36:00";
     QTest::newRow("percent") << "0.00%" << CellValue::number(0.45) << "45.00%";
     QTest::newRow("percent half up") << "0%" << CellValue::number(0.125) << "13%";
@@ -56,7 +56,8 @@ void NumberFormatTest::cellsShowTheirFormat_data()
     QTest::newRow("optional decimals") << "0.0#" << CellValue::number(3) << "3.0";
     QTest::newRow("minus zero is zero") << "0.0" << CellValue::number(-0.01) << "0.0";
     QTest::newRow("scientific") << "0.00E+00" << CellValue::number(12345) << "1.23E+04";
-    QTest::newRow("currency and text") << "[$¥-804]#,##0.00\" 元\"" << CellValue::number(1500) << "¥1,500.00 元";
+    QTest::newRow("currency and text")
+        << "[$¥-804]#,##0.00\" 元\"" << CellValue::number(1500) << "¥1,500.00 元";
     QTest::newRow("General") << "General" << CellValue::number(0.1) << "0.1";
     QTest::newRow("text format, number") << "@" << CellValue::number(12.5) << "12.5";
     QTest::newRow("text format, text") << "@" << CellValue::text("007") << "007";
@@ -91,17 +92,28 @@ void NumberFormatTest::typedDates_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("code");
     QTest::addColumn<CellValue>("stored");
-    QTest::newRow("iso date") << "2026-03-17" << "YYYY-MM-DD" << CellValue::number(46098);
-    QTest::newRow("slashed date") << "2026/3/17" << "YYYY-MM-DD" << CellValue::number(46098);
-    QTest::newRow("年月日") << "2026年3月17日" << "YYYY-MM-DD" << CellValue::number(46098);
-    QTest::newRow("date and time") << "2026-03-17 08:30" << "YYYY-MM-DD HH:MM" << CellValue::number(46098 + 8.5 / 24);
-    QTest::newRow("time") << "18:00" << "HH:MM" << CellValue::number(0.75);
-    QTest::newRow("no such day") << "2026-02-30" << "YYYY-MM-DD" << CellValue::text("2026-02-30");
-    QTest::newRow("before 1900") << "1899-12-01" << "YYYY-MM-DD" << CellValue::text("1899-12-01");
-    QTest::newRow("apostrophe keeps text") << "'2026-03-17" << "YYYY-MM-DD" << CellValue::text("2026-03-17");
-    QTest::newRow("a number stays a number") << "46098" << "YYYY-MM-DD" << CellValue::number(46098);
-    QTest::newRow("not in a date format") << "2026-03-17" << "0.00" << CellValue::text("2026-03-17");
-    QTest::newRow("not in General") << "2026-03-17" << "General" << CellValue::text("2026-03-17");
+    QTest::newRow("iso date") << "2026-03-17"
+                              << "YYYY-MM-DD" << CellValue::number(46098);
+    QTest::newRow("slashed date") << "2026/3/17"
+                                  << "YYYY-MM-DD" << CellValue::number(46098);
+    QTest::newRow("年月日") << "2026年3月17日"
+                            << "YYYY-MM-DD" << CellValue::number(46098);
+    QTest::newRow("date and time") << "2026-03-17 08:30"
+                                   << "YYYY-MM-DD HH:MM" << CellValue::number(46098 + 8.5 / 24);
+    QTest::newRow("time") << "18:00"
+                          << "HH:MM" << CellValue::number(0.75);
+    QTest::newRow("no such day") << "2026-02-30"
+                                 << "YYYY-MM-DD" << CellValue::text("2026-02-30");
+    QTest::newRow("before 1900") << "1899-12-01"
+                                 << "YYYY-MM-DD" << CellValue::text("1899-12-01");
+    QTest::newRow("apostrophe keeps text") << "'2026-03-17"
+                                           << "YYYY-MM-DD" << CellValue::text("2026-03-17");
+    QTest::newRow("a number stays a number") << "46098"
+                                             << "YYYY-MM-DD" << CellValue::number(46098);
+    QTest::newRow("not in a date format") << "2026-03-17"
+                                          << "0.00" << CellValue::text("2026-03-17");
+    QTest::newRow("not in General") << "2026-03-17"
+                                    << "General" << CellValue::text("2026-03-17");
 }
 
 void NumberFormatTest::typedDates()
@@ -121,11 +133,13 @@ void NumberFormatTest::dateCellsAreEditedAsDates_data()
     QTest::addColumn<CellValue>("cell");
     QTest::addColumn<QString>("editor");
     QTest::newRow("date") << formatted(CellValue::number(46098), "YYYY\"年\"M\"月\"D\"日\"") << "2026-03-17";
-    QTest::newRow("date and time") << formatted(CellValue::number(46098.75), "YYYY/M/D H:MM") << "2026-03-17 18:00:00";
+    QTest::newRow("date and time") << formatted(CellValue::number(46098.75), "YYYY/M/D H:MM")
+                                   << "2026-03-17 18:00:00";
     QTest::newRow("time") << formatted(CellValue::number(8.5 / 24), "HH:MM") << "08:30:00";
     QTest::newRow("duration past a day") << formatted(CellValue::number(1.5), "[h]:mm") << "1.5";
     QTest::newRow("date out of range") << formatted(CellValue::number(-5), "YYYY-MM-DD") << "-5";
-    QTest::newRow("date-like text") << formatted(CellValue::text("2026-03-17"), "YYYY-MM-DD") << "'2026-03-17";
+    QTest::newRow("date-like text") << formatted(CellValue::text("2026-03-17"), "YYYY-MM-DD")
+                                    << "'2026-03-17";
     QTest::newRow("percent") << formatted(CellValue::number(0.45), "0%") << "0.45";
 }
 

@@ -89,7 +89,8 @@ void SheetModelTest::editingWhatTheEditorShowsKeepsTheCell_data()
     QTest::newRow("text of digits") << CellValue::text("00123") << "'00123";
     QTest::newRow("text with apostrophe") << CellValue::text("'x") << "''x";
     QTest::newRow("text with blanks around a number") << CellValue::text(" 7 ") << "' 7 ";
-    QTest::newRow("date") << CellValue::number(46098).withFormat(NumberFormats::indexOf("YYYY/M/D")) << "2026-03-17";
+    QTest::newRow("date") << CellValue::number(46098).withFormat(NumberFormats::indexOf("YYYY/M/D"))
+                          << "2026-03-17";
     QTest::newRow("date-like text in a date format")
         << CellValue::text("2026-03-17").withFormat(NumberFormats::indexOf("YYYY/M/D")) << "'2026-03-17";
     QTest::newRow("percent") << CellValue::number(0.45).withFormat(NumberFormats::indexOf("0%")) << "0.45";

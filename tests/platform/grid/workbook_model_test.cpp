@@ -2,8 +2,8 @@
 #include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 
-#include <QSignalSpy>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 #include <map>
 

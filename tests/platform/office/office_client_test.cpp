@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
 
 namespace {
@@ -52,8 +52,8 @@ bool convertWithOffice(const QString& soffice, const QString& file, const QStrin
     convert.start(soffice,
         { QStringLiteral("-env:UserInstallation=")
                 + QUrl::fromLocalFile(folder + QStringLiteral("/convert-profile")).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76"), QStringLiteral("--convert-to"),
-            to, QStringLiteral("--outdir"), folder, file });
+            QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76"),
+            QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), folder, file });
     return convert.waitForFinished(120000) && convert.exitCode() == 0;
 }
 

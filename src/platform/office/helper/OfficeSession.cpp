@@ -36,9 +36,9 @@
 #include <rtl/bootstrap.hxx>
 
 #include <chrono>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -318,7 +318,8 @@ std::vector<wire::FormatRanges> OfficeSession::readFormats(
                 format->getPropertyValue("FormatString") >>= code;
                 format->getPropertyValue("Type") >>= type;
             }
-            if (!code.isEmpty() && !code.equalsIgnoreAsciiCase("General") && !code.equalsIgnoreAsciiCase("Standard")) {
+            if (!code.isEmpty() && !code.equalsIgnoreAsciiCase("General")
+                && !code.equalsIgnoreAsciiCase("Standard")) {
                 entry = out.size();
                 out.push_back({ s8(code), type, {} });
             }
