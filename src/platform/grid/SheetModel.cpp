@@ -48,6 +48,9 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return v ? v->shownText() : QString();
     case Qt::EditRole:
         return v ? v->editText() : QString();
+    case Qt::ToolTipRole:
+        // what a cell too narrow for its number would show
+        return v && v->isNumber() ? v->shownText() : QVariant();
     case Qt::TextAlignmentRole:
         if (v && v->isNumber())
             return int(Qt::AlignRight | Qt::AlignVCenter);

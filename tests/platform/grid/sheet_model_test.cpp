@@ -1,4 +1,5 @@
 #include "platform/grid/NumberFormats.h"
+#include "platform/grid/SheetDelegate.h"
 #include "platform/grid/SheetModel.h"
 
 #include <QSignalSpy>
@@ -18,6 +19,7 @@ private slots:
     void operatorEditsAreUndoneProgramWritesAreNot();
     void writesReachViewsOnceEach();
     void dateCellsShowEditAndTakeDates();
+    void numbersTooWideForTheirCellShowHashes();
 };
 
 void SheetModelTest::columnHeadersAreLetters_data()
@@ -152,6 +154,19 @@ void SheetModelTest::dateCellsShowEditAndTakeDates()
     undo.undo();
     undo.undo();
     QCOMPARE(index.data().toString(), QStringLiteral("2026年3月17日"));
+}
+
+void SheetModelTest::numbersTooWideForTheirCellShowHashes()
+{
+    const QFontMetrics metrics(QFont {});
+    const QString date = QStringLiteral("2026-03-17");
+    const int fits = metrics.horizontalAdvance(date) + 6;
+    QCOMPARE(SheetDelegate::fittedNumber(date, metrics, fits), date);
+    const QString narrow = SheetDelegate::fittedNumber(date, metrics, fits - 1);
+    QVERIFY(!narrow.isEmpty());
+    QCOMPARE(narrow, QString(narrow.size(), u'#'));
+    QVERIFY(metrics.horizontalAdvance(narrow) <= fits - 7);
+    QCOMPARE(SheetDelegate::fittedNumber(date, metrics, 2), QStringLiteral("#"));
 }
 
 void SheetModelTest::writesReachViewsOnceEach()
