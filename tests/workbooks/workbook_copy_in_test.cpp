@@ -191,6 +191,10 @@ void WorkbookCopyInTest::usedRangeArrivesAtA1WithItsTypes()
     QCOMPARE(sheet->cell(1, 1), CellValue::text("007"));
     QCOMPARE(sheet->cell(1, 2), CellValue::number(46098));
     QCOMPARE(sheet->cell(1, 2).shownText(), QStringLiteral("2026年3月17日")); // its format came along
+    // its column widens so that the date shows; the others keep the default width
+    QVERIFY(sheet->columnWidth(2) > sheet->defaultColumnWidth());
+    QCOMPARE(sheet->columnWidth(1), sheet->defaultColumnWidth());
+    QCOMPARE(sheet->columnWidth(4), sheet->defaultColumnWidth());
     QVERIFY(sheet->cell(1, 3).isEmpty());
     QCOMPARE(sheet->cell(1, 4), CellValue::text("档案\n第二行"));
     QCOMPARE(sheet->cell(2, 4), CellValue::number(-0.1));

@@ -21,8 +21,9 @@ CellBlock fromTabSeparated(const QString& text);
 void put(const CellBlock& cells);
 bool read(CellBlock& cells);
 void clear();
-// Places the clipboard's range with its top-left cell at (row, column); throws
-// ComponentError when the clipboard holds nothing to paste.
+// Places the clipboard's range with its top-left cell at (row, column), widening columns of
+// the default width where a formatted number would not fit; throws ComponentError when the
+// clipboard holds nothing to paste.
 void pasteInto(Worksheet& sheet, int row, int column);
 
 } // namespace CellClipboard
