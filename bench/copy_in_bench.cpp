@@ -1,5 +1,6 @@
 // Times the workbook copy-in and the export against the plain tools beside them:
-//   copy-in of a 20 000 x 20 .xlsx  vs  soffice --headless --convert-to csv of the same file
+//   copy-in of a 20 000 x 22 .xlsx  vs  soffice --headless --convert-to csv of the same file
+//     (20 columns of texts and numbers, one of dates, one of percents)
 //   export of a 100 000-row sheet   vs  cp of the exported file
 // Both sides run in this one process run, on the same files.
 
@@ -11,6 +12,7 @@
 #include "workbooks/WorkbookCopyIn.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -127,7 +129,8 @@ QStringList officeArguments(const QString& folder, const QStringList& rest)
     + rest;
 }
 
-// A 20 000 x 20 catalogue workbook: texts, Chinese texts and numbers.
+// A 20 000 x 20 catalogue workbook: texts, Chinese texts and numbers, and after them one
+// column of dates and one of percents, which the office stores with their number formats.
 QString makeWorkbook(const QString& folder, int rows, int columns)
 {
     const QString csv = folder + QStringLiteral("/catalogue.csv");
@@ -154,6 +157,8 @@ QString makeWorkbook(const QString& folder, int rows, int columns)
                 break;
             }
         }
+        text += ',' + QDate(2020, 1, 1).addDays(r % 2000).toString(Qt::ISODate).toLatin1();
+        text += ',' + QByteArray::number(r % 100) + '%';
         text += '\n';
     }
     file.write(text);
@@ -165,8 +170,8 @@ QString makeWorkbook(const QString& folder, int rows, int columns)
 
 void benchCopyIn(const QString& folder)
 {
-    const int rows = 20000, columns = 20;
-    const QString workbook = makeWorkbook(folder, rows, columns);
+    const int rows = 20000, columns = 20 + 2;
+    const QString workbook = makeWorkbook(folder, rows, columns - 2);
     FileDialogs::setChooser([workbook](const FileDialogs::Request&) { return QStringList { workbook }; });
     OfficeClientLauncher launcher;
     Form5 wait;

@@ -1,6 +1,8 @@
 // Fills a sheet with rows of picture paths through one bulk update, shows it, jumps to the
 // end and pages back up, printing how long each step takes. The same steps on an empty
-// sheet and the fill without a view are the anchors.
+// sheet and the fill without a view are the anchors. Then the memory the cells hold: the
+// heap taken by a filled sheet beyond the paths themselves, which the picture list already
+// holds, per row and per cell, and what a number format adds to a cell.
 
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"
@@ -10,6 +12,13 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+#if __has_include("platform/grid/NumberFormats.h")
+#include "platform/grid/NumberFormats.h"
+#define HAS_NUMBER_FORMATS 1
+#endif
 
 namespace {
 
@@ -65,6 +74,63 @@ ViewTimes measure(int rows, int pages)
     return t;
 }
 
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+struct CellMemory
+{
+    double perRow = 0; // A (path) and B ("Velmora")
+    double perNumber = 0; // a number cell in C
+    double perDate = -1; // a number cell in D with a date format; -1 when cells have none
+};
+
+// The heap a sheet takes for its cells, with the paths made beforehand as the picture list holds them.
+CellMemory cellMemory(int rows)
+{
+    std::vector<QString> paths;
+    paths.reserve(std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        paths.push_back(
+            QStringLiteral("/archive/scans/%1/%2/page-%3.jpg").arg(row / 1000).arg(row % 97).arg(row));
+    const QString marker = QStringLiteral("Velmora");
+    CellMemory m;
+    Worksheet sheet(QStringLiteral("S"));
+    malloc_trim(0);
+    std::size_t before = heapInUse();
+    {
+        Worksheet::BulkUpdate bulk(sheet);
+        for (int row = 0; row < rows; ++row) {
+            sheet.setCell(row + 2, 1, CellValue::text(paths[std::size_t(row)]));
+            sheet.setCell(row + 2, 2, CellValue::text(marker));
+        }
+    }
+    std::size_t after = heapInUse();
+    m.perRow = double(after - before) / rows;
+    before = after;
+    {
+        Worksheet::BulkUpdate bulk(sheet);
+        for (int row = 0; row < rows; ++row)
+            sheet.setCell(row + 2, 3, CellValue::number(46098 + row % 365));
+    }
+    after = heapInUse();
+    m.perNumber = double(after - before) / rows;
+#ifdef HAS_NUMBER_FORMATS
+    before = after;
+    const quint32 date = NumberFormats::indexOf(QStringLiteral("YYYY-MM-DD"));
+    {
+        Worksheet::BulkUpdate bulk(sheet);
+        for (int row = 0; row < rows; ++row)
+            sheet.setCell(row + 2, 4, CellValue::number(46098 + row % 365).withFormat(date));
+    }
+    after = heapInUse();
+    m.perDate = double(after - before) / rows;
+#endif
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,5 +155,12 @@ int main(int argc, char** argv)
     std::printf("jump to the last row and paint         %8.2f ms\n", full.jumpToEnd);
     std::printf("anchor: page up and paint, empty sheet %8.2f ms a page\n", empty.pageFrame);
     std::printf("page up and paint, filled sheet        %8.2f ms a page (%d pages)\n", full.pageFrame, pages);
+
+    const CellMemory memory = cellMemory(rows);
+    std::printf("heap per row, path in A and marker in B %7.1f bytes (%.1f a cell; the paths not counted)\n",
+        memory.perRow, memory.perRow / 2);
+    std::printf("heap per number cell                    %7.1f bytes\n", memory.perNumber);
+    if (memory.perDate >= 0)
+        std::printf("heap per number cell with a date format %7.1f bytes\n", memory.perDate);
     return 0;
 }

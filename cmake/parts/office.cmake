@@ -45,6 +45,9 @@ set(office_types
   com.sun.star.sheet.XCellRangeData
   com.sun.star.sheet.XCellRangesQuery
   com.sun.star.sheet.XSheetCellRanges
+  com.sun.star.sheet.XUniqueCellFormatRangesSupplier
+  com.sun.star.util.XNumberFormatsSupplier
+  com.sun.star.util.XNumberFormats
   com.sun.star.sheet.CellFlags
   com.sun.star.table.XCellRange
   com.sun.star.table.XColumnRowRange

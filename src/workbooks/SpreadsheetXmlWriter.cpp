@@ -1,10 +1,14 @@
 #include "workbooks/SpreadsheetXmlWriter.h"
 
 #include "platform/grid/ComponentError.h"
+#include "platform/grid/DateSerial.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 
 #include <QFileDevice>
+#include <QHash>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -168,7 +172,20 @@ private:
     qint64 m_handedToDisk = 0;
 };
 
-void writeSheet(Output& out, const Worksheet& sheet)
+// The code as the style carries it. A bare locale prefix ("[$-804]") only names the language
+// of month and day names; the office's reader of this format takes a code with one for
+// something else, so it is left out (a currency symbol in it stays).
+QString styleCode(const QString& code)
+{
+    static const QRegularExpression bareLocale(QStringLiteral("\\[\\$-[0-9A-Za-z-]*\\]"));
+    QString out = code;
+    return out.remove(bareLocale);
+}
+
+// Style ids of the number formats in use, "f1", "f2", ..., by format index.
+using StyleIds = QHash<quint32, QByteArray>;
+
+void writeSheet(Output& out, const Worksheet& sheet, const StyleIds& styles)
 {
     out << "<Worksheet ss:Name=\"";
     out.escaped(sheet.name(), true);
@@ -222,7 +239,18 @@ void writeSheet(Output& out, const Worksheet& sheet)
         if (column != lastColumn + 1)
             out << " ss:Index=\"" << column << "\"";
         lastColumn = column;
-        if (value.isNumber() && std::isfinite(value.toNumber())) {
+        const auto style = styles.constFind(value.format());
+        if (style != styles.constEnd())
+            out << " ss:StyleID=\"" << style->constData() << "\"";
+        const QString date
+            = value.isNumber() && style != styles.constEnd() && NumberFormats::at(value.format()).hasDate()
+            ? DateSerial::isoText(value.toNumber())
+            : QString();
+        if (!date.isEmpty()) {
+            // the office reads the date itself, whatever day it counts its numbers from
+            out << "><Data ss:Type=\"DateTime\">";
+            out.escaped(date, false);
+        } else if (value.isNumber() && std::isfinite(value.toNumber())) {
             out << "><Data ss:Type=\"Number\">";
             out.number(value.toNumber());
         } else {
@@ -250,10 +278,21 @@ void writeSpreadsheetXml(const Workbook& workbook, QIODevice& device)
            " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\""
            " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
            "<Styles>\n<Style ss:ID=\"Default\" ss:Name=\"Normal\">"
-           "<Alignment ss:Vertical=\"Bottom\"/><Font ss:FontName=\"宋体\" ss:Size=\"11\"/></Style>\n"
-           "</Styles>\n";
+           "<Alignment ss:Vertical=\"Bottom\"/><Font ss:FontName=\"宋体\" ss:Size=\"11\"/></Style>\n";
+    // one style for each number format some cell uses
+    StyleIds styles;
     for (int i = 1; i <= workbook.count(); ++i)
-        writeSheet(out, *workbook.sheet(i));
+        for (quint32 format : workbook.sheet(i)->formatsUsed())
+            if (!styles.contains(format)) {
+                const QByteArray id = "f" + QByteArray::number(styles.size() + 1);
+                styles.insert(format, id);
+                out << "<Style ss:ID=\"" << id.constData() << "\"><NumberFormat ss:Format=\"";
+                out.escaped(styleCode(NumberFormats::at(format).code()), true);
+                out << "\"/></Style>\n";
+            }
+    out << "</Styles>\n";
+    for (int i = 1; i <= workbook.count(); ++i)
+        writeSheet(out, *workbook.sheet(i), styles);
     out << "</Workbook>\n";
     out.flush();
 }

@@ -1,10 +1,15 @@
-#include "platform/office/OfficeClient.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
+#include "platform/office/OfficeClient.h"
 #include "workbooks/SheetExport.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // The exported file as the spreadsheet application reads it, cell by cell against the grid.
 class ExportOfficeTest : public QObject
@@ -12,6 +17,7 @@ class ExportOfficeTest : public QObject
     Q_OBJECT
 private slots:
     void officeReadsWhatTheGridHolds();
+    void officeShowsFormattedCellsAsTheGridDoes();
 };
 
 void ExportOfficeTest::officeReadsWhatTheGridHolds()
@@ -63,6 +69,83 @@ void ExportOfficeTest::officeReadsWhatTheGridHolds()
     }
     app->closeWithoutSaving();
     app->quit();
+}
+
+// Every format a catalogue uses, and formats the grid does not render: exported, the office
+// opens the file and shows (in its own CSV of it) what the grid showed; read back through
+// the helper, the cells carry the same formats again.
+void ExportOfficeTest::officeShowsFormattedCellsAsTheGridDoes()
+{
+    if (!QFileInfo::exists(OfficeClientLauncher::defaultHelperPath()))
+        QSKIP("the office helper is not built");
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("soffice is not installed");
+    struct Case
+    {
+        const char* code;
+        CellValue value;
+        bool rendered; // false: the grid shows the plain value, the office may show more
+    };
+    const QList<Case> cases {
+        { "YYYY-MM-DD", CellValue::number(46098), true },
+        { "YYYY/M/D", CellValue::number(46098), true },
+        { "YYYY\"年\"M\"月\"D\"日\"", CellValue::number(46098), true },
+        { "[$-804]YYYY\"年\"M\"月\"D\"日\"", CellValue::number(46098.75), true },
+        { "YYYY-MM-DD HH:MM:SS", CellValue::number(46098.354166666664), true },
+        { "HH:MM:SS", CellValue::number(8.5 / 24), true },
+        { "HH:MM", CellValue::number(0.75), true },
+        { "0.00%", CellValue::number(0.45), true },
+        { "0%", CellValue::number(0.125), true }, // halves round away from zero
+        { "0.00", CellValue::number(1.005), true },
+        { "#,##0.00", CellValue::number(1234.5), true },
+        { "#,##0", CellValue::number(-9876543.4), true },
+        { "0.000", CellValue::number(12.5), true },
+        { "@", CellValue::text("007"), true },
+        { "YYYY-MM-DD", CellValue::text("未知日期"), true },
+        { "YYYY-MM-DD", CellValue::number(3000000), false }, // after 9999
+        { "YYYY-MM-DD", CellValue::number(-5), false }, // a negative serial
+        { "[>100]0;0.00", CellValue::number(12.5), false },
+    };
+    QTemporaryDir dir;
+    Workbook book;
+    Worksheet* sheet = book.sheet(1);
+    for (int i = 0; i < cases.size(); ++i)
+        sheet->setCell(
+            1, i + 1, cases[i].value.withFormat(NumberFormats::indexOf(QString::fromUtf8(cases[i].code))));
+    const QString path = dir.filePath(QStringLiteral("20263171200.xml"));
+    QString reason;
+    QVERIFY2(SheetExport::writeFile(book, path, &reason), qPrintable(reason));
+
+    QProcess convert;
+    convert.start(soffice,
+        { QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(dir.filePath(QStringLiteral("convert-profile"))).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+            QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76"), QStringLiteral("--outdir"), dir.path(),
+            path });
+    QVERIFY(convert.waitForFinished(120000));
+    QFile csv(dir.filePath(QStringLiteral("20263171200.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList officeShows = QString::fromUtf8(csv.readAll()).trimmed().split(u'\t');
+    QCOMPARE(officeShows.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        if (cases[i].rendered)
+            QVERIFY2(officeShows[i] == sheet->cell(1, i + 1).shownText(),
+                qPrintable(QStringLiteral("%1: the office shows \"%2\", the grid \"%3\"")
+                               .arg(QString::fromUtf8(cases[i].code), officeShows[i],
+                                   sheet->cell(1, i + 1).shownText())));
+
+    OfficeClientOptions options;
+    options.profileDir = dir.filePath(QStringLiteral("profile"));
+    std::unique_ptr<OfficeApplication> app = OfficeClientLauncher(options).start();
+    app->open(path);
+    const CellBlock back = app->readRange(1, 1, 1, 1, int(cases.size()));
+    app->closeWithoutSaving();
+    app->quit();
+    for (int i = 0; i < cases.size(); ++i)
+        if (cases[i].rendered)
+            QCOMPARE(back[0][i].shownText(), sheet->cell(1, i + 1).shownText());
 }
 
 QTEST_GUILESS_MAIN(ExportOfficeTest)

@@ -1,4 +1,5 @@
 #include "platform/grid/ComponentError.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/SpreadsheetXmlWriter.h"
 
@@ -85,6 +86,7 @@ private slots:
     void rowsAndCellsAfterGapsKeepTheirPlaces();
     void largeSheetWrittenInRowOrder();
     void refusingDeviceIsAnError();
+    void formattedCellsCarryTheirStyleAndDates();
 };
 
 void SpreadsheetXmlTest::cellsReadBackAsWritten_data()
@@ -234,6 +236,76 @@ void SpreadsheetXmlTest::refusingDeviceIsAnError()
     readOnly.open(QIODevice::ReadOnly);
     QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
     QVERIFY_THROWS_EXCEPTION(ComponentError, writeSpreadsheetXml(book, readOnly));
+}
+
+// Each format in use becomes one style, whatever its code holds; a date cell is written as the
+// date itself; cells without a format, or whose date the office could not take, as before.
+void SpreadsheetXmlTest::formattedCellsCarryTheirStyleAndDates()
+{
+    struct Case
+    {
+        QString code;
+        CellValue value;
+        QString type, data, styleCode;
+    };
+    QList<Case> cases {
+        { "YYYY\"年\"M\"月\"D\"日\"", CellValue::number(46098), "DateTime", "2026-03-17T00:00:00.000",
+            "YYYY\"年\"M\"月\"D\"日\"" },
+        { "[$-804]YYYY/M/D H:MM", CellValue::number(46098.75), "DateTime", "2026-03-17T18:00:00.000",
+            "YYYY/M/D H:MM" },
+        { "HH:MM:SS", CellValue::number(8.5 / 24), "Number", "0.3541666666666667", "HH:MM:SS" },
+        { "0.00%", CellValue::number(0.45), "Number", "0.45", "0.00%" },
+        { "YYYY-MM-DD", CellValue::number(-5), "Number", "-5", "YYYY-MM-DD" },
+        { "YYYY-MM-DD", CellValue::number(3000000), "Number", "3e+06", "YYYY-MM-DD" },
+        { "YYYY-MM-DD", CellValue::text("未知"), "String", "未知", "YYYY-MM-DD" },
+        { "0.0\"<&>'\"", CellValue::number(1), "Number", "1", "0.0\"<&>'\"" },
+        { "General", CellValue::number(7), "Number", "7", QString() },
+    };
+    for (int i = 0; i < 10000; ++i)
+        cases.append({ QStringLiteral("0.00\"-%1\"").arg(i), CellValue::number(i), "Number",
+            QString::number(i), QStringLiteral("0.00\"-%1\"").arg(i) });
+    Workbook book;
+    for (int i = 0; i < cases.size(); ++i)
+        book.sheet(1)->setCell(
+            i / 100 + 1, i % 100 + 1, cases[i].value.withFormat(NumberFormats::indexOf(cases[i].code)));
+    book.add()->setCell(1, 1, cases[0].value.withFormat(NumberFormats::indexOf(cases[0].code)));
+
+    QHash<QString, QString> styles; // id -> code
+    QMap<QPair<int, int>, QString> cellStyles;
+    QXmlStreamReader in(written(book));
+    int row = 0, column = 0, sheets = 0;
+    while (!in.atEnd()) {
+        if (in.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = in.attributes();
+        if (in.name() == u"Style" && in.readNextStartElement() && in.name() == u"NumberFormat") {
+            QVERIFY(!styles.contains(a.value(Ns, "ID").toString()));
+            styles.insert(a.value(Ns, "ID").toString(), in.attributes().value(Ns, "Format").toString());
+        } else if (in.name() == u"Worksheet") {
+            ++sheets;
+        } else if (in.name() == u"Row") {
+            row = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : row + 1;
+            column = 0;
+        } else if (in.name() == u"Cell") {
+            column = a.hasAttribute(Ns, "Index") ? a.value(Ns, "Index").toInt() : column + 1;
+            if (sheets == 1 && a.hasAttribute(Ns, "StyleID"))
+                cellStyles[{ row, column }] = a.value(Ns, "StyleID").toString();
+        }
+    }
+    QVERIFY2(!in.hasError(), qPrintable(in.errorString()));
+    QCOMPARE(styles.size(), cases.size() - 1 - 2); // General has none; three cases share "YYYY-MM-DD"
+
+    QString error;
+    const QList<ReadSheet> sheetsRead = readBack(written(book), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (int i = 0; i < cases.size(); ++i) {
+        const QPair<int, int> at { i / 100 + 1, i % 100 + 1 };
+        const ReadCell cell = sheetsRead[0].cells.value(at);
+        QCOMPARE(cell.type, cases[i].type);
+        QCOMPARE(cell.text, cases[i].data);
+        QCOMPARE(styles.value(cellStyles.value(at)), cases[i].styleCode);
+    }
+    QCOMPARE(sheetsRead[1].cells.value({ 1, 1 }).type, QStringLiteral("DateTime"));
 }
 
 QTEST_GUILESS_MAIN(SpreadsheetXmlTest)

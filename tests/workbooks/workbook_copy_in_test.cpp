@@ -3,6 +3,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/CellClipboard.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 #include "workbooks/WorkbookChoice.h"
 #include "workbooks/WorkbookCopyIn.h"
@@ -178,16 +179,23 @@ void WorkbookCopyInTest::usedRangeArrivesAtA1WithItsTypes()
     Workbook entry;
     makeEntry(entry, { "Sheet1", "Sheet2", "Sheet3" });
     FakeLauncher launcher;
-    // a used range from C5: a text with zeros in front, a number, a gap, Chinese on two lines
+    // a used range from C5: a text with zeros in front, a date, a gap, Chinese on two lines
+    const quint32 date = NumberFormats::indexOf(QStringLiteral("YYYY\"年\"M\"月\"D\"日\""));
     launcher.state.sheets.append({ "卷内", 5, 3,
-        { { CellValue::text("007"), CellValue::number(3.25), CellValue(), CellValue::text("档案\n第二行") },
+        { { CellValue::text("007"), CellValue::number(46098).withFormat(date), CellValue(),
+              CellValue::text("档案\n第二行") },
             { CellValue(), CellValue(), CellValue(), CellValue::number(-0.1) } } });
     Run run;
     copyIn(entry, launcher, ChosenPath, run);
 
     const Worksheet* sheet = entry.sheet(1);
     QCOMPARE(sheet->cell(1, 1), CellValue::text("007"));
-    QCOMPARE(sheet->cell(1, 2), CellValue::number(3.25));
+    QCOMPARE(sheet->cell(1, 2), CellValue::number(46098));
+    QCOMPARE(sheet->cell(1, 2).shownText(), QStringLiteral("2026年3月17日")); // its format came along
+    // its column widens so that the date shows; the others keep the default width
+    QVERIFY(sheet->columnWidth(2) > sheet->defaultColumnWidth());
+    QCOMPARE(sheet->columnWidth(1), sheet->defaultColumnWidth());
+    QCOMPARE(sheet->columnWidth(4), sheet->defaultColumnWidth());
     QVERIFY(sheet->cell(1, 3).isEmpty());
     QCOMPARE(sheet->cell(1, 4), CellValue::text("档案\n第二行"));
     QCOMPARE(sheet->cell(2, 4), CellValue::number(-0.1));

@@ -1,30 +1,54 @@
 #include "platform/grid/CellClipboard.h"
 
+#include "platform/grid/ColumnFit.h"
 #include "platform/grid/ComponentError.h"
+#include "platform/grid/NumberFormats.h"
 
 #include <QClipboard>
 #include <QDataStream>
-#include <QIODevice>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIODevice>
 #include <QMimeData>
 
 namespace CellClipboard {
 
 namespace {
 
+// Marks the encoding that carries number formats: a table of the codes used, then each
+// cell's kind, value and index into that table (0 for General). A row count can never be
+// negative, so the older encoding without formats is still told apart.
+constexpr qint32 WithFormats = -2;
+
 QByteArray encode(const CellBlock& cells)
 {
+    QHash<quint32, quint32> local; // format index -> position in the table written
+    QStringList codes;
+    for (const auto& row : cells)
+        for (const CellValue& v : row)
+            if (v.format() != NumberFormats::General && !local.contains(v.format())) {
+                codes.append(NumberFormats::at(v.format()).code());
+                local.insert(v.format(), quint32(codes.size()));
+            }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << WithFormats << qint32(codes.size());
+    for (const QString& code : codes)
+        out << code;
     out << qint32(cells.size());
     for (const auto& row : cells) {
         out << qint32(row.size());
         for (const CellValue& v : row) {
             out << quint8(v.kind());
+            if (v.isEmpty())
+                continue;
             if (v.isNumber())
                 out << v.toNumber();
-            else if (v.isText())
+            else
                 out << v.toText();
+            out << local.value(v.format(), 0);
         }
     }
     return bytes;
@@ -35,6 +59,20 @@ bool decode(const QByteArray& bytes, CellBlock& cells)
     QDataStream in(bytes);
     qint32 rows = 0;
     in >> rows;
+    const bool withFormats = rows == WithFormats;
+    QVector<quint32> formats { NumberFormats::General };
+    if (withFormats) {
+        qint32 n = 0;
+        in >> n;
+        if (n < 0 || n > bytes.size())
+            return false;
+        for (qint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+            QString code;
+            in >> code;
+            formats.append(NumberFormats::indexOf(code));
+        }
+        in >> rows;
+    }
     if (rows < 0 || rows > Worksheet::MaxRows)
         return false;
     CellBlock out;
@@ -56,6 +94,13 @@ bool decode(const QByteArray& bytes, CellBlock& cells)
                 QString s;
                 in >> s;
                 row[c] = CellValue::text(s);
+            } else {
+                continue;
+            }
+            if (withFormats) {
+                quint32 f = 0;
+                in >> f;
+                row[c] = row[c].withFormat(formats.value(qsizetype(f), NumberFormats::General));
             }
         }
         out.push_back(std::move(row));
@@ -85,7 +130,7 @@ QString toTabSeparated(const CellBlock& cells)
         for (int c = 0; c < row.size(); ++c) {
             if (c > 0)
                 text += QLatin1Char('\t');
-            text += quoted(row[c].toText());
+            text += quoted(row[c].shownText()); // other programs get what the cells show
         }
         text += QLatin1Char('\n');
     }
@@ -151,7 +196,8 @@ bool fromMimeData(const QMimeData* data, CellBlock& cells)
 {
     if (!data)
         return false;
-    if (data->hasFormat(QString::fromLatin1(MimeType)) && decode(data->data(QString::fromLatin1(MimeType)), cells))
+    if (data->hasFormat(QString::fromLatin1(MimeType))
+        && decode(data->data(QString::fromLatin1(MimeType)), cells))
         return true;
     if (data->hasText()) {
         cells = fromTabSeparated(data->text());
@@ -182,6 +228,9 @@ void pasteInto(Worksheet& sheet, int row, int column)
         throw ComponentError("the clipboard holds no cells to paste");
     Worksheet::BulkUpdate bulk(sheet);
     sheet.setBlock(row, column, cells);
+    QFont font(QStringLiteral("宋体")); // the grid's cell font
+    font.setPointSizeF(11);
+    ColumnFit::widenForFormattedNumbers(sheet, column, cells, QFontMetricsF(font));
 }
 
 } // namespace CellClipboard

@@ -1,5 +1,8 @@
 #include "platform/grid/CellValue.h"
 
+#include "platform/grid/DateSerial.h"
+#include "platform/grid/NumberFormats.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -33,6 +36,49 @@ CellValue CellValue::fromInput(const QString& typed)
     if (ok && std::isfinite(d))
         return number(d);
     return text(typed);
+}
+
+CellValue CellValue::fromInput(const QString& typed, quint32 format)
+{
+    CellValue v;
+    if (format != NumberFormats::General && !typed.startsWith(QLatin1Char('\''))
+        && NumberFormats::at(format).isDateTime()) {
+        if (const auto serial = DateSerial::parse(typed))
+            v = number(*serial);
+    }
+    if (v.isEmpty())
+        v = fromInput(typed);
+    return v.withFormat(format);
+}
+
+CellValue CellValue::withFormat(quint32 format) const
+{
+    CellValue v = *this;
+    v.m_format = isEmpty() ? NumberFormats::General : format;
+    return v;
+}
+
+QString CellValue::shownText() const
+{
+    if (m_format == NumberFormats::General || isEmpty())
+        return toText();
+    return NumberFormats::at(m_format).render(*this);
+}
+
+QString CellValue::editText() const
+{
+    if (isNumber() && m_format != NumberFormats::General) {
+        const NumberFormat& f = NumberFormats::at(m_format);
+        if (f.isDateTime()) {
+            const QString date = DateSerial::editText(m_number, f.hasDate(), f.hasTime());
+            if (!date.isEmpty())
+                return date;
+        }
+    }
+    const QString text = toText();
+    if (isText() && fromInput(text, m_format) != *this)
+        return QLatin1Char('\'') + text;
+    return text;
 }
 
 QString CellValue::toText() const

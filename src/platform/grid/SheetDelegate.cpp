@@ -73,6 +73,22 @@ void SheetDelegate::paint(
     }
 }
 
+QString SheetDelegate::fittedNumber(const QString& text, const QFontMetrics& metrics, int width)
+{
+    const int room = width - 6; // the item's own margins
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    const int hashes = std::max(1, room / std::max(1, metrics.horizontalAdvance(QLatin1Char('#'))));
+    return QString(hashes, QLatin1Char('#'));
+}
+
+void SheetDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->displayAlignment & Qt::AlignRight) && !option->text.isEmpty())
+        option->text = fittedNumber(option->text, option->fontMetrics, option->rect.width());
+}
+
 bool SheetDelegate::isForeignKey(const QKeyEvent* event)
 {
     if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -23,6 +23,10 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // A number too wide for its cell shows as "###", as in any spreadsheet, never as a clipped
+    // part of itself (a date cut to "26-03-17" would read as another date).
+    static QString fittedNumber(const QString& text, const QFontMetrics& metrics, int width);
+
     // Ctrl with D, Q, R, F, W or S: keys another part of the window polls; the grid leaves them alone.
     static bool isForeignKey(const QKeyEvent* event);
 
@@ -32,6 +36,7 @@ signals:
     void leaveRequested(bool forward);
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:

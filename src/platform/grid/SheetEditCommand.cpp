@@ -20,9 +20,9 @@ SheetEditCommand::Changes SheetEditCommand::changesFor(
     Changes changes;
     for (int r = 0; r < after.size(); ++r) {
         for (int c = 0; c < after[r].size(); ++c) {
-            const CellValue* before = sheet.find(top + r, left + c);
+            const auto before = sheet.find(top + r, left + c);
             const CellValue& value = after[r][c];
-            if (before ? *before != value : !value.isEmpty())
+            if (before ? *before != value || before->format() != value.format() : !value.isEmpty())
                 changes.push_back({ top + r, left + c, before ? *before : CellValue(), value });
         }
     }

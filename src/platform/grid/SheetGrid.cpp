@@ -354,7 +354,7 @@ void SheetGrid::clearSelectedCells(const QString& undoText)
         for (const QItemSelectionRange& range : selection)
             for (int r = range.top() + 1; r <= range.bottom() + 1; ++r)
                 for (int c = range.left() + 1; c <= range.right() + 1; ++c)
-                    if (const CellValue* v = sheet->find(r, c))
+                    if (const auto v = sheet->find(r, c))
                         changes.push_back({ r, c, *v, CellValue() });
     }
     if (!changes.empty())

@@ -42,12 +42,15 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_sheet || !index.isValid())
         return {};
-    const CellValue* v = m_sheet->find(index.row() + 1, index.column() + 1);
+    const auto v = m_sheet->find(index.row() + 1, index.column() + 1);
     switch (role) {
     case Qt::DisplayRole:
-        return v ? v->toText() : QString();
+        return v ? v->shownText() : QString();
     case Qt::EditRole:
-        return v ? editText(*v) : QString();
+        return v ? v->editText() : QString();
+    case Qt::ToolTipRole:
+        // what a cell too narrow for its number would show
+        return v && v->isNumber() ? v->shownText() : QVariant();
     case Qt::TextAlignmentRole:
         if (v && v->isNumber())
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -62,9 +65,10 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!m_sheet || !index.isValid() || role != Qt::EditRole)
         return false;
     const int row = index.row() + 1, column = index.column() + 1;
-    const CellValue after = CellValue::fromInput(value.toString());
-    const CellValue* before = m_sheet->find(row, column);
-    if (before ? *before == after : after.isEmpty())
+    const auto before = m_sheet->find(row, column);
+    // typing keeps the cell's number format, and into a date format a date reads as a date
+    const CellValue after = CellValue::fromInput(value.toString(), before ? before->format() : 0);
+    if (before ? *before == after && before->format() == after.format() : after.isEmpty())
         return true;
     if (m_undo) {
         SheetEditCommand::Changes changes { { row, column, before ? *before : CellValue(), after } };
@@ -102,10 +106,7 @@ QString SheetModel::columnName(int column)
 
 QString SheetModel::editText(const CellValue& value)
 {
-    const QString text = value.toText();
-    if (value.isText() && CellValue::fromInput(text) != value)
-        return QLatin1Char('\'') + text;
-    return text;
+    return value.editText();
 }
 
 void SheetModel::onCellsChanged(int top, int left, int bottom, int right)

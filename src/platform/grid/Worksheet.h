@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/CellStore.h"
 #include "platform/grid/CellValue.h"
 
 #include <QObject>
@@ -7,7 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <map>
-#include <unordered_map>
+#include <optional>
 
 // The bounding box of a sheet's non-empty cells. An empty sheet reports A1 alone,
 // as spreadsheet applications do.
@@ -32,7 +33,7 @@ public:
     static constexpr int MaxRows = 1048576;
     static constexpr int MaxColumns = 16384;
     static constexpr double StandardColumnWidth = 54.0; // points
-    static constexpr double StandardRowHeight = 12.75;  // points
+    static constexpr double StandardRowHeight = 12.75; // points
 
     explicit Worksheet(const QString& name, QObject* parent = nullptr);
 
@@ -44,18 +45,19 @@ public:
     // Writes a text the way a program sets a cell's value: a leading apostrophe keeps
     // the rest as text, a text that reads as a number is stored as that number.
     void setText(int row, int column, const QString& text);
-    // Cheap read for views; no range check, empty outside the sheet.
-    const CellValue* find(int row, int column) const;
+    // Cheap read for views; no range check, nothing outside the sheet or for an empty cell.
+    std::optional<CellValue> find(int row, int column) const { return m_cells.get(row, column); }
 
     UsedRange usedRange() const;
-    bool isEmpty() const { return m_cells.empty(); }
-    int cellCount() const { return int(m_cells.size()); }
+    bool isEmpty() const { return m_cells.count() == 0; }
+    int cellCount() const { return int(m_cells.count()); }
 
     // Bulk access for copying whole ranges in one go.
     CellBlock block(int top, int left, int rows, int columns) const;
     void setBlock(int top, int left, const CellBlock& cells);
     void clearRange(int top, int left, int bottom, int right);
     // Visits the cells in row-major order; the visitor may not remove cells.
+    std::vector<quint32> formatsUsed() const { return m_cells.formatsUsed(); }
     void forEachCell(const std::function<void(int row, int column, const CellValue&)>& visit) const;
 
     void insertColumnAtA();
@@ -95,18 +97,12 @@ signals:
 
 private:
     friend class Workbook;
-    static quint64 key(int row, int column) { return (quint64(row) << 15) | quint64(column); }
-    static int rowOf(quint64 k) { return int(k >> 15); }
-    static int columnOf(quint64 k) { return int(k & 0x7fff); }
     static void checkAddress(int row, int column);
-    void store(int row, int column, const CellValue& value);
     void notify(int top, int left, int bottom, int right);
     void setName(const QString& name) { m_name = name; }
 
     QString m_name;
-    std::unordered_map<quint64, CellValue> m_cells;
-    std::map<int, int> m_usedRows;    // row -> non-empty cells in it
-    std::map<int, int> m_usedColumns; // column -> non-empty cells in it
+    CellStore m_cells;
     std::map<int, double> m_columnWidths;
     std::map<int, double> m_rowHeights;
     double m_defaultColumnWidth = StandardColumnWidth;

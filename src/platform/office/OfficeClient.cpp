@@ -1,5 +1,8 @@
 #include "platform/office/OfficeClient.h"
 
+#include "platform/grid/NumberFormats.h"
+#include "platform/office/OfficeWireFormat.h"
+
 #include "platform/grid/ComponentError.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/OfficeWire.h"
@@ -161,6 +164,25 @@ UsedRange OfficeClient::usedRange(int sheet)
     return { toInt(f[1]), toInt(f[2]), toInt(f[3]), toInt(f[4]) };
 }
 
+// Gives the cells of each rectangle their format; empty cells keep none.
+static void applyFormats(CellBlock& block, const std::vector<wire::FormatRanges>& formats)
+{
+    for (const wire::FormatRanges& format : formats) {
+        const quint32 index = NumberFormats::indexOf(QString::fromStdString(format.code));
+        for (std::size_t k = 0; k + 3 < format.rectangles.size(); k += 4) {
+            const int top = std::max(format.rectangles[k], 1), left = std::max(format.rectangles[k + 1], 1);
+            const int bottom = std::min<int>(format.rectangles[k + 2], int(block.size()));
+            for (int r = top; r <= bottom; ++r) {
+                QVector<CellValue>& row = block[r - 1];
+                const int right = std::min<int>(format.rectangles[k + 3], int(row.size()));
+                for (int c = left; c <= right; ++c)
+                    if (!row[c - 1].isEmpty())
+                        row[c - 1] = row[c - 1].withFormat(index);
+            }
+        }
+    }
+}
+
 CellBlock OfficeClient::readRange(int sheet, int top, int left, int rows, int columns)
 {
     const QByteArray request = "read\t" + QByteArray::number(sheet) + '\t' + QByteArray::number(top) + '\t'
@@ -169,6 +191,17 @@ CellBlock OfficeClient::readRange(int sheet, int top, int left, int rows, int co
     const QList<QByteArray> head = call(request, 3);
     const int n = toInt(head[1]);
     const int m = toInt(head[2]);
+    const int formatLines = head.size() > 3 ? toInt(head[3]) : 0;
+    if (formatLines < 0 || formatLines > 1000000)
+        fail(QStringLiteral("电子表格程序的回答无法理解。"));
+    std::vector<wire::FormatRanges> formats(std::size_t(std::max(formatLines, 0)));
+    for (wire::FormatRanges& format : formats) {
+        std::vector<std::string> fields;
+        for (const QByteArray& field : OfficeWire::splitFields(readLine(m_options.callLimitMs)))
+            fields.emplace_back(field.constData(), std::size_t(field.size()));
+        if (!wire::decodeFormat(fields, format))
+            fail(QStringLiteral("电子表格程序的回答无法理解。"));
+    }
     CellBlock block;
     block.reserve(n);
     for (int r = 0; r < n; ++r) {
@@ -181,6 +214,7 @@ CellBlock OfficeClient::readRange(int sheet, int top, int left, int rows, int co
                 fail(QStringLiteral("电子表格程序的回答无法理解。"));
         block.append(row);
     }
+    applyFormats(block, formats);
     return block;
 }
 

@@ -80,6 +80,29 @@ bool decodeCell(const std::string& field, Cell& cell)
     return false;
 }
 
+std::string encodeFormat(const FormatRanges& format)
+{
+    std::string out = escape(format.code) + '\t' + std::to_string(format.type);
+    for (int n : format.rectangles)
+        out += '\t' + std::to_string(n);
+    return out;
+}
+
+bool decodeFormat(const std::vector<std::string>& fields, FormatRanges& format)
+{
+    format = FormatRanges();
+    if (fields.size() < 2 || (fields.size() - 2) % 4 != 0)
+        return false;
+    format.code = fields[0];
+    if (!parseInt(fields[1], format.type))
+        return false;
+    format.rectangles.resize(fields.size() - 2);
+    for (size_t i = 2; i < fields.size(); ++i)
+        if (!parseInt(fields[i], format.rectangles[i - 2]))
+            return false;
+    return true;
+}
+
 bool parseInt(const std::string& field, int& value)
 {
     auto res = std::from_chars(field.data(), field.data() + field.size(), value);

@@ -16,6 +16,19 @@ struct Cell
     std::string text; // UTF-8
 };
 
+// A number format and the cells that use it, in rows and columns counted from 1 within the
+// range read: on the wire its code, its type as the office names it, and then the top,
+// left, bottom and right of each rectangle.
+struct FormatRanges
+{
+    std::string code; // UTF-8
+    int type = 0;
+    std::vector<int> rectangles; // top, left, bottom, right, top, left, ...
+};
+
+std::string encodeFormat(const FormatRanges& format);
+bool decodeFormat(const std::vector<std::string>& fields, FormatRanges& format);
+
 std::string escape(const std::string& field);
 std::vector<std::string> splitFields(const std::string& line);
 std::string encodeCell(const Cell& cell);

@@ -1,3 +1,5 @@
+#include "platform/grid/NumberFormats.h"
+#include "platform/grid/SheetDelegate.h"
 #include "platform/grid/SheetModel.h"
 
 #include <QSignalSpy>
@@ -16,6 +18,8 @@ private slots:
     void editingWhatTheEditorShowsKeepsTheCell();
     void operatorEditsAreUndoneProgramWritesAreNot();
     void writesReachViewsOnceEach();
+    void dateCellsShowEditAndTakeDates();
+    void numbersTooWideForTheirCellShowHashes();
 };
 
 void SheetModelTest::columnHeadersAreLetters_data()
@@ -87,6 +91,11 @@ void SheetModelTest::editingWhatTheEditorShowsKeepsTheCell_data()
     QTest::newRow("text of digits") << CellValue::text("00123") << "'00123";
     QTest::newRow("text with apostrophe") << CellValue::text("'x") << "''x";
     QTest::newRow("text with blanks around a number") << CellValue::text(" 7 ") << "' 7 ";
+    QTest::newRow("date") << CellValue::number(46098).withFormat(NumberFormats::indexOf("YYYY/M/D"))
+                          << "2026-03-17";
+    QTest::newRow("date-like text in a date format")
+        << CellValue::text("2026-03-17").withFormat(NumberFormats::indexOf("YYYY/M/D")) << "'2026-03-17";
+    QTest::newRow("percent") << CellValue::number(0.45).withFormat(NumberFormats::indexOf("0%")) << "0.45";
 }
 
 void SheetModelTest::editingWhatTheEditorShowsKeepsTheCell()
@@ -101,6 +110,7 @@ void SheetModelTest::editingWhatTheEditorShowsKeepsTheCell()
     QCOMPARE(index.data(Qt::EditRole).toString(), editorText);
     model.setData(index, index.data(Qt::EditRole));
     QCOMPARE(sheet.cell(2, 2), value);
+    QCOMPARE(sheet.cell(2, 2).format(), value.format());
 }
 
 void SheetModelTest::operatorEditsAreUndoneProgramWritesAreNot()
@@ -119,6 +129,44 @@ void SheetModelTest::operatorEditsAreUndoneProgramWritesAreNot()
     QCOMPARE(sheet.cell(2, 1).toText(), QStringLiteral("program"));
     undo.redo();
     QCOMPARE(sheet.cell(1, 1).toText(), QStringLiteral("first"));
+}
+
+// A date cell copied in shows its date; the operator types another date, which stays a date
+// in the same format, and undo brings the old one back.
+void SheetModelTest::dateCellsShowEditAndTakeDates()
+{
+    Worksheet sheet(QStringLiteral("S"));
+    const quint32 format = NumberFormats::indexOf(QStringLiteral("YYYY\"年\"M\"月\"D\"日\""));
+    sheet.setCell(2, 2, CellValue::number(46098).withFormat(format));
+    QUndoStack undo;
+    SheetModel model;
+    model.setSheet(&sheet);
+    model.setUndoStack(&undo);
+    const QModelIndex index = model.index(1, 1);
+    QCOMPARE(index.data().toString(), QStringLiteral("2026年3月17日"));
+    QCOMPARE(index.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(model.setData(index, QStringLiteral("2026-04-01")));
+    QCOMPARE(sheet.cell(2, 2), CellValue::number(46113));
+    QCOMPARE(sheet.cell(2, 2).format(), format);
+    QCOMPARE(index.data().toString(), QStringLiteral("2026年4月1日"));
+    QVERIFY(model.setData(index, QStringLiteral("待定"))); // any text is still taken as it is
+    QCOMPARE(index.data().toString(), QStringLiteral("待定"));
+    undo.undo();
+    undo.undo();
+    QCOMPARE(index.data().toString(), QStringLiteral("2026年3月17日"));
+}
+
+void SheetModelTest::numbersTooWideForTheirCellShowHashes()
+{
+    const QFontMetrics metrics(QFont {});
+    const QString date = QStringLiteral("2026-03-17");
+    const int fits = metrics.horizontalAdvance(date) + 6;
+    QCOMPARE(SheetDelegate::fittedNumber(date, metrics, fits), date);
+    const QString narrow = SheetDelegate::fittedNumber(date, metrics, fits - 1);
+    QVERIFY(!narrow.isEmpty());
+    QCOMPARE(narrow, QString(narrow.size(), u'#'));
+    QVERIFY(metrics.horizontalAdvance(narrow) <= fits - 7);
+    QCOMPARE(SheetDelegate::fittedNumber(date, metrics, 2), QStringLiteral("#"));
 }
 
 void SheetModelTest::writesReachViewsOnceEach()

@@ -1,8 +1,11 @@
 #include "platform/grid/ComponentError.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 
 class WorkbookModelTest : public QObject
 {
@@ -17,6 +20,8 @@ private slots:
     void sheetsAreAddedRemovedAndRenamed();
     void everyMoveOfTheActiveCellIsReported();
     void bulkWritesResetViewsOnce();
+    void storageAgreesWithAPlainMapThroughEveryChange();
+    void cellsShareTheirTextsAndKeepTheirFormats();
 };
 
 void WorkbookModelTest::typedInput_data()
@@ -150,6 +155,96 @@ void WorkbookModelTest::bulkWritesResetViewsOnce()
     QCOMPARE(resets.count(), 1);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(sheet.usedRange().lastRow(), 10001);
+}
+
+// Random writes, removals, range clears and column inserts across row-chunk borders and the
+// sheet's right edge: after each, every way of reading the sheet agrees with a plain map.
+void WorkbookModelTest::storageAgreesWithAPlainMapThroughEveryChange()
+{
+    Worksheet sheet(QStringLiteral("S"));
+    std::map<std::pair<int, int>, CellValue> expected; // (row, column), so row-major order
+    QRandomGenerator random(20260317);
+    const int rows[] = { 1, 2, 127, 128, 129, 130, 255, 256, 257, 1000, Worksheet::MaxRows };
+    const int columns[] = { 1, 2, 3, 7, Worksheet::MaxColumns - 1, Worksheet::MaxColumns };
+    const quint32 date = NumberFormats::indexOf(QStringLiteral("YYYY-MM-DD"));
+    for (int step = 0; step < 3000; ++step) {
+        const int row = rows[random.bounded(int(std::size(rows)))];
+        const int column = columns[random.bounded(int(std::size(columns)))];
+        const int op = random.bounded(20);
+        if (op < 12) {
+            const CellValue v = op % 2 ? CellValue::number(step).withFormat(op % 3 ? date : 0)
+                                       : CellValue::text(QString::number(step));
+            sheet.setCell(row, column, v);
+            expected[{ row, column }] = v;
+        } else if (op < 17) {
+            sheet.setCell(row, column, CellValue());
+            expected.erase({ row, column });
+        } else if (op < 19) {
+            const int bottom = std::max(row, rows[random.bounded(int(std::size(rows)))]);
+            sheet.clearRange(row, 1, bottom, column);
+            std::erase_if(expected, [&](const auto& e) {
+                return e.first.first >= row && e.first.first <= bottom && e.first.second <= column;
+            });
+        } else {
+            sheet.insertColumnAtA();
+            std::map<std::pair<int, int>, CellValue> moved;
+            for (const auto& [at, v] : expected)
+                if (at.second < Worksheet::MaxColumns)
+                    moved[{ at.first, at.second + 1 }] = v;
+            expected.swap(moved);
+        }
+
+        QCOMPARE(sheet.cellCount(), int(expected.size()));
+        const UsedRange used = sheet.usedRange();
+        if (expected.empty()) {
+            QCOMPARE(used.lastRow(), 1);
+            QCOMPARE(used.lastColumn(), 1);
+            continue;
+        }
+        int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
+        for (const auto& [at, v] : expected) {
+            top = std::min(top, at.first);
+            bottom = std::max(bottom, at.first);
+            left = std::min(left, at.second);
+            right = std::max(right, at.second);
+        }
+        QCOMPARE(used.firstRow, top);
+        QCOMPARE(used.lastRow(), bottom);
+        QCOMPARE(used.firstColumn, left);
+        QCOMPARE(used.lastColumn(), right);
+        if (step % 50 == 0) {
+            auto next = expected.begin();
+            sheet.forEachCell([&](int r, int c, const CellValue& v) {
+                QVERIFY(next != expected.end());
+                QCOMPARE(std::make_pair(r, c), next->first);
+                QCOMPARE(v, next->second);
+                QCOMPARE(v.format(), next->second.format());
+                ++next;
+            });
+            QVERIFY(next == expected.end());
+            const CellBlock block = sheet.block(120, 1, 20, 8);
+            for (int r = 0; r < 20; ++r)
+                for (int c = 0; c < 8; ++c) {
+                    const auto it = expected.find({ 120 + r, 1 + c });
+                    QCOMPARE(block[r][c], it == expected.end() ? CellValue() : it->second);
+                }
+        }
+    }
+}
+
+void WorkbookModelTest::cellsShareTheirTextsAndKeepTheirFormats()
+{
+    Worksheet sheet(QStringLiteral("S"));
+    const QString path = QStringLiteral("/扫描/卷 1/0001.jpg");
+    sheet.setCell(2, 1, CellValue::text(path));
+    // the cell holds the caller's text itself, not a copy of it
+    QCOMPARE(sheet.cell(2, 1).toText().constData(), path.constData());
+    const quint32 percent = NumberFormats::indexOf(QStringLiteral("0%"));
+    sheet.setCell(3, 3, CellValue::number(0.45).withFormat(percent));
+    QCOMPARE(sheet.cell(3, 3).format(), percent);
+    QCOMPARE(sheet.cell(3, 3).shownText(), QStringLiteral("45%"));
+    sheet.setCell(3, 3, CellValue::number(0.5)); // a program write sets the format with the value
+    QCOMPARE(sheet.cell(3, 3).format(), NumberFormats::General);
 }
 
 QTEST_MAIN(WorkbookModelTest)

@@ -1,4 +1,5 @@
 #include "platform/grid/ComponentError.h"
+#include "platform/grid/NumberFormats.h"
 #include "platform/office/OfficeClient.h"
 #include "platform/office/OfficeError.h"
 
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -79,6 +82,18 @@ QStringList socketsOf(int pid)
             paths << QString::fromUtf8(f[7]);
     }
     return paths;
+}
+
+bool convertWithOffice(const QString& soffice, const QString& file, const QString& to)
+{
+    QProcess convert;
+    const QString folder = QFileInfo(file).absolutePath();
+    convert.start(soffice,
+        { QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(folder + QStringLiteral("/convert-profile")).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76"),
+            QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), folder, file });
+    return convert.waitForFinished(120000) && convert.exitCode() == 0;
 }
 
 QString builtFile(const QString& name)
@@ -324,6 +339,42 @@ private slots:
         QCOMPARE(app->worksheetCount(), 2);
         app->quit();
         QVERIFY(noneLeft(m_dir.path()));
+
+    // A workbook the office made from a CSV line, as an operator's catalogue is: the cells
+    // arrive with the formats the office gave them and show what the office shows (its own
+    // CSV of the same workbook, which holds the shown texts).
+    void cellsArriveWithTheirNumberFormats()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("soffice is not installed");
+        QFile csv(m_dir.filePath(QStringLiteral("catalogue.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("档案甲,2026-03-17,12.5,45%,08:30,2026-03-17 08:30:15,1899-12-01\n");
+        csv.close();
+        const QString xlsx = m_dir.filePath(QStringLiteral("catalogue.xlsx"));
+        QVERIFY(convertWithOffice(soffice, csv.fileName(), QStringLiteral("xlsx")));
+        QVERIFY(QFile::remove(csv.fileName()));
+        QVERIFY(convertWithOffice(soffice, xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList officeShows = QString::fromUtf8(csv.readAll()).trimmed().split(u',');
+
+        OfficeClientLauncher launcher(options());
+        auto app = launcher.start();
+        app->open(xlsx);
+        const CellBlock cells = app->readRange(1, 1, 1, 1, 7);
+        app->closeWithoutSaving();
+        app->quit();
+        QStringList shown;
+        for (const CellValue& v : cells[0])
+            shown << v.shownText();
+        QCOMPARE(shown.mid(0, 6), officeShows.mid(0, 6));
+        QCOMPARE(shown[1], QStringLiteral("2026-03-17"));
+        QCOMPARE(cells[0][0].format(), NumberFormats::General);
+        QCOMPARE(cells[0][1], CellValue::number(46098)); // the value itself stays the serial
+        QVERIFY(NumberFormats::at(cells[0][1].format()).hasDate());
+        // a date before 1900 shows its plain value in the grid
+        QCOMPARE(shown[6], cells[0][6].toText());
     }
 
     void aKilledHelperTakesItsOfficeAlongAndFailsTheNextCall()

@@ -27,12 +27,15 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
@@ -40,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -318,8 +322,55 @@ UsedArea OfficeSession::usedRange(int sheet)
     return { a.StartRow + 1, a.StartColumn + 1, a.EndRow - a.StartRow + 1, a.EndColumn - a.StartColumn + 1 };
 }
 
+std::vector<wire::FormatRanges> OfficeSession::readFormats(
+    const Reference<table::XCellRange>& range, int top, int left)
+{
+    std::vector<wire::FormatRanges> out;
+    Reference<sheet::XUniqueCellFormatRangesSupplier> unique(range, uno::UNO_QUERY);
+    Reference<util::XNumberFormatsSupplier> supplier(m_document, uno::UNO_QUERY);
+    if (!unique.is() || !supplier.is())
+        return out;
+    const Reference<util::XNumberFormats> numberFormats = supplier->getNumberFormats();
+    const Reference<container::XIndexAccess> groups = unique->getUniqueCellFormatRanges();
+    std::map<sal_Int32, size_t> byKey; // format key -> entry of out, or npos for General
+    for (sal_Int32 g = 0; g < groups->getCount(); ++g) {
+        Reference<sheet::XSheetCellRanges> ranges(groups->getByIndex(g), uno::UNO_QUERY);
+        Reference<beans::XPropertySet> props(ranges, uno::UNO_QUERY);
+        if (!ranges.is() || !props.is())
+            continue;
+        sal_Int32 key = 0;
+        props->getPropertyValue("NumberFormat") >>= key;
+        auto known = byKey.find(key);
+        if (known == byKey.end()) {
+            size_t entry = std::string::npos;
+            const Reference<beans::XPropertySet> format = numberFormats->getByKey(key);
+            OUString code;
+            sal_Int16 type = 0;
+            if (format.is()) {
+                format->getPropertyValue("FormatString") >>= code;
+                format->getPropertyValue("Type") >>= type;
+            }
+            if (!code.isEmpty() && !code.equalsIgnoreAsciiCase("General")
+                && !code.equalsIgnoreAsciiCase("Standard")) {
+                entry = out.size();
+                out.push_back({ s8(code), type, {} });
+            }
+            known = byKey.emplace(key, entry).first;
+        }
+        if (known->second == std::string::npos)
+            continue;
+        for (const table::CellRangeAddress& a : ranges->getRangeAddresses()) {
+            std::vector<int>& r = out[known->second].rectangles;
+            r.insert(r.end(),
+                { a.StartRow - (top - 1) + 1, a.StartColumn - (left - 1) + 1, a.EndRow - (top - 1) + 1,
+                    a.EndColumn - (left - 1) + 1 });
+        }
+    }
+    return out;
+}
+
 std::vector<std::vector<wire::Cell>> OfficeSession::readRange(
-    int sheet, int top, int left, int rows, int columns)
+    int sheet, int top, int left, int rows, int columns, std::vector<wire::FormatRanges>* formats)
 {
     std::vector<std::vector<wire::Cell>> out;
     Reference<sheet::XSpreadsheet> s = sheetAt(sheet);
@@ -363,6 +414,8 @@ std::vector<std::vector<wire::Cell>> OfficeSession::readRange(
                 if (r >= 0 && r < rows && c >= 0 && c < columns)
                     out[r][c] = wire::Cell();
     }
+    if (formats)
+        *formats = readFormats(range, top, left);
     return out;
 }
 

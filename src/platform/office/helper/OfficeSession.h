@@ -6,6 +6,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <stdexcept>
@@ -40,7 +41,10 @@ public:
     void renameWorksheet(int sheet, const std::string& name);
     void ensureWorksheets(const std::vector<std::string>& names);
     UsedArea usedRange(int sheet);
-    std::vector<std::vector<wire::Cell>> readRange(int sheet, int top, int left, int rows, int columns);
+    // With formats given, also the number formats other than General that the range's cells
+    // use, read in bulk from its ranges of one format.
+    std::vector<std::vector<wire::Cell>> readRange(int sheet, int top, int left, int rows, int columns,
+        std::vector<wire::FormatRanges>* formats = nullptr);
     void writeRange(int sheet, int top, int left, const std::vector<std::vector<wire::Cell>>& cells);
     void unhideAll(int sheet);
     // Writes the open workbook to its own file in its own format, all or nothing.
@@ -56,6 +60,8 @@ private:
     std::string documentFilter();
     // Whether the office has ended; after a lost connection it is given a moment to.
     bool officeGone(bool connectionLost);
+    std::vector<wire::FormatRanges> readFormats(
+        const css::uno::Reference<css::table::XCellRange>& range, int top, int left);
     void storeAtomically(const std::string& path, const std::string& filter);
     OfficeProcess m_process;
     css::uno::Reference<css::uno::XComponentContext> m_context;

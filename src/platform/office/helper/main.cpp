@@ -113,10 +113,16 @@ bool serveOne(OfficeSession& session, const std::vector<std::string>& f)
         reply("ok\t" + std::to_string(a.firstRow) + "\t" + std::to_string(a.firstColumn) + "\t"
             + std::to_string(a.rowCount) + "\t" + std::to_string(a.columnCount));
     } else if (op == "read") {
-        const auto cells = session.readRange(intAt(f, 1), intAt(f, 2), intAt(f, 3), intAt(f, 4), intAt(f, 5));
+        std::vector<wire::FormatRanges> formats;
+        const auto cells
+            = session.readRange(intAt(f, 1), intAt(f, 2), intAt(f, 3), intAt(f, 4), intAt(f, 5), &formats);
         const int rows = int(cells.size());
         const int columns = rows ? int(cells[0].size()) : 0;
-        std::string out = "ok\t" + std::to_string(rows) + "\t" + std::to_string(columns) + "\n";
+        // the number formats come first, one a line, then the rows of cells
+        std::string out = "ok\t" + std::to_string(rows) + "\t" + std::to_string(columns) + "\t"
+            + std::to_string(formats.size()) + "\n";
+        for (const wire::FormatRanges& format : formats)
+            out += wire::encodeFormat(format) + '\n';
         for (const auto& row : cells) {
             for (int c = 0; c < columns; ++c) {
                 if (c)
