@@ -14,14 +14,20 @@ const QString Marker = QStringLiteral("Velmora");
 // sheet's last row costs little more than its filled part.
 void appendRecord(ArchiveKeyIndex& index, const Worksheet& sheet, int row, bool used, CatalogueKind kind)
 {
-    const auto cell = [&](int column) { return used ? sheet.find(row, column) : nullptr; };
+    const auto cell = [&](int column) { return used ? sheet.find(row, column) : std::nullopt; };
+    const auto pointer = [](const std::optional<CellValue>& value) { return value ? &*value : nullptr; };
     switch (kind) {
-    case CatalogueKind::ItemLevel:
-        index.appendItemRecord(cell(CatalogueColumns::VolumeOfItemSheet), cell(CatalogueColumns::Item));
+    case CatalogueKind::ItemLevel: {
+        const auto volume = cell(CatalogueColumns::VolumeOfItemSheet);
+        const auto item = cell(CatalogueColumns::Item);
+        index.appendItemRecord(pointer(volume), pointer(item));
         break;
-    case CatalogueKind::VolumeLevel:
-        index.appendVolumeRecord(cell(CatalogueColumns::VolumeOfVolumeSheet));
+    }
+    case CatalogueKind::VolumeLevel: {
+        const auto volume = cell(CatalogueColumns::VolumeOfVolumeSheet);
+        index.appendVolumeRecord(pointer(volume));
         break;
+    }
     case CatalogueKind::None:
         break;
     }

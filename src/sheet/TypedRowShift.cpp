@@ -14,7 +14,7 @@ constexpr int FirstTypedColumn = 3; // A holds the path, B the marker
 bool holdsTyping(const Worksheet& sheet, int row, int lastColumn)
 {
     for (int column = FirstTypedColumn; column <= lastColumn; ++column)
-        if (const CellValue* value = sheet.find(row, column); value && !value->isEmpty())
+        if (const auto value = sheet.find(row, column); value && !value->isEmpty())
             return true;
     return false;
 }
@@ -49,7 +49,7 @@ bool fillMovesTypedRows(const Worksheet& sheet, const PictureList& list)
     };
 
     for (int row = firstRow; row <= lastRow; ++row) {
-        const CellValue* path = sheet.find(row, 1);
+        const auto path = sheet.find(row, 1);
         if (path && !path->isEmpty() && path->toText() != list.at(row - 2) && typed(row))
             return true;
     }

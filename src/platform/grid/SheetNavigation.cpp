@@ -29,7 +29,8 @@ QPoint dataEdge(const Worksheet& sheet, QPoint from, Direction direction)
     auto filled = [&](int position) {
         if (position < line.first || position > line.last)
             return false;
-        const CellValue* value = vertical ? sheet.find(position, column) : sheet.find(row, position);
+        const std::optional<CellValue> value
+            = vertical ? sheet.find(position, column) : sheet.find(row, position);
         return value && !value->isEmpty();
     };
 

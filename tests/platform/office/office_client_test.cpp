@@ -339,6 +339,7 @@ private slots:
         QCOMPARE(app->worksheetCount(), 2);
         app->quit();
         QVERIFY(noneLeft(m_dir.path()));
+    }
 
     // A workbook the office made from a CSV line, as an operator's catalogue is: the cells
     // arrive with the formats the office gave them and show what the office shows (its own
