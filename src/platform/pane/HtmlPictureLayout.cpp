@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -180,25 +179,12 @@ QVector<ImageTag> parse(const QString& html)
     return tags;
 }
 
-// %-escaped bytes that are not UTF-8 name the file with those bytes, as the folder walk
-// keeps such names; Qt would turn them into U+FFFD
-static QString fileUrlPath(const QUrl& url)
-{
-    const QString path = url.toLocalFile();
-    if (!url.host().isEmpty() || !url.path(QUrl::FullyEncoded).contains(QLatin1Char('%')))
-        return path;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? FileNames::decode(bytes) : path;
-}
-
 QString localPath(const QString& src)
 {
     if (src.isEmpty())
         return {};
     if (src.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return fileUrlPath(QUrl(src));
+        return FileNames::fromFileUrl(QUrl(src));
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(src).hasMatch())
         return {}; // http:, about:, data: ... nothing is fetched
