@@ -67,6 +67,7 @@ private slots:
         QVERIFY(orange.save(m_orange, "JPEG", 90));
         QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.jpg")).constData(), 0600) == 0);
         QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("raw-fifo")).constData(), 0600) == 0);
+        QVERIFY(QDir(m_dir.path()).mkdir("raw-folder"));
     }
 
     void raisesTheAllocationLimit()
@@ -91,6 +92,8 @@ private slots:
         QTest::newRow("missing, name not UTF-8")
             << FileNames::decode(QFile::encodeName(m_dir.path()) + "/no-such-\xff\xfe.jpg")
             << "找不到这个文件";
+        QTest::newRow("folder, name not UTF-8")
+            << movedToRawName(m_dir.filePath("raw-folder"), "folder-\xff\xfe.jpg") << "文件夹";
         QTest::newRow("fifo, name not UTF-8")
             << movedToRawName(m_dir.filePath("raw-fifo"), "fifo-\xff\xfe.jpg") << "不是普通文件";
         QTest::newRow("jpeg cut before its size header")
