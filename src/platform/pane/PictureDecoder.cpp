@@ -122,9 +122,9 @@ QByteArray sniffFormat(const QString& name)
 
 QSize naturalSize(const QString& path)
 {
-    if (!fileProblem(path).isEmpty())
-        return {};
     const ReachableName reachable(path);
+    if (!fileProblem(reachable.path()).isEmpty())
+        return {};
     QImageReader reader;
     openReader(reader, reachable.path());
     return naturalOf(reader, reader.format());
@@ -134,7 +134,8 @@ OpenFile::OpenFile(const QString& path)
     : m_path(path)
     , m_reachable(std::make_unique<ReachableName>(path))
 {
-    m_error = fileProblem(path);
+    // checked and read through the one name held open
+    m_error = fileProblem(m_reachable->path());
     if (!m_error.isEmpty())
         return;
     m_reader = std::make_unique<QImageReader>();
