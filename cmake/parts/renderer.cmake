@@ -6,7 +6,9 @@ add_executable(vellumpix-renderer
   ${CMAKE_SOURCE_DIR}/src/platform/pane/PictureDecoder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/pane/HtmlPictureLayout.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/pane/RenderWire.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/pane/TiffPageReader.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/pane/TiffPageReader.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/desktop/FileNames.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/desktop/ReachableName.cpp)
 target_include_directories(vellumpix-renderer PRIVATE ${CMAKE_SOURCE_DIR}/src)
 find_package(TIFF REQUIRED)
 target_link_libraries(vellumpix-renderer PRIVATE Qt6::Core Qt6::Gui TIFF::TIFF)

@@ -1,5 +1,7 @@
 #include "pictures/PictureDropFilter.h"
 
+#include "platform/desktop/FileNames.h"
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -26,7 +28,7 @@ QStringList PictureDropFilter::localPaths(const QMimeData* mime)
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile())
             continue;
-        QString path = QDir::cleanPath(url.toLocalFile());
+        QString path = QDir::cleanPath(FileNames::fromFileUrl(url));
         if (!path.isEmpty())
             paths.append(path);
     }

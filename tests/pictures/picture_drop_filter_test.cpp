@@ -1,5 +1,7 @@
 #include "pictures/PictureDropFilter.h"
 
+#include "platform/desktop/FileNames.h"
+
 #include <QListView>
 #include <QMimeData>
 #include <QStringListModel>
@@ -24,6 +26,10 @@ private slots:
         QTest::newRow("Chinese and odd names") << QList<QUrl> { QUrl::fromLocalFile("/档案/卷 1/#1.jpg"),
             QUrl::fromLocalFile("/scan/-x%20.jpg") }
                                                << QStringList { "/档案/卷 1/#1.jpg", "/scan/-x%20.jpg" };
+        // as a file manager sends a name whose bytes are not UTF-8
+        QTest::newRow("name not UTF-8")
+            << QList<QUrl> { QUrl("file:///scan/%FF%FE%20pages.pdf") }
+            << QStringList { FileNames::decode(QByteArray("/scan/\xff\xfe pages.pdf")) };
     }
     void dropHandsOnLocalPathsInOrder()
     {

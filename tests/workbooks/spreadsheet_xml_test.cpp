@@ -1,3 +1,4 @@
+#include "platform/desktop/FileNames.h"
 #include "platform/grid/ComponentError.h"
 #include "platform/grid/NumberFormats.h"
 #include "platform/grid/Workbook.h"
@@ -114,6 +115,10 @@ void SpreadsheetXmlTest::cellsReadBackAsWritten_data()
         << text(QString("a") + QChar(1) + "b" + QChar(0x1b)) << "String" << QString("a\uFFFDb\uFFFD");
     QTest::newRow("half a surrogate pair")
         << text(QString("x") + QChar(0xD800) + "y") << "String" << QString("x\uFFFDy");
+    // column A as the folder walk fills it: XML carries no lone surrogate
+    QTest::newRow("path whose name is not UTF-8")
+        << text(FileNames::decode(QByteArray("/scans/\xff\xfe 001.jpg"))) << "String"
+        << QString("/scans/\uFFFD\uFFFD 001.jpg");
     QTest::newRow("non-characters") << text(QString(QChar(0xFFFF))) << "String" << QString("\uFFFD");
     QTest::newRow("whole number") << CellValue::number(42) << "Number"
                                   << "42";

@@ -1,5 +1,7 @@
 #include "platform/desktop/FileNames.h"
 
+#include <QStringDecoder>
+#include <QUrl>
 #include <algorithm>
 
 namespace FileNames {
@@ -112,6 +114,18 @@ QByteArray encode(const QString& name)
         }
     }
     return out;
+}
+
+QString fromFileUrl(const QUrl& url)
+{
+    const QString path = url.toLocalFile();
+    const QString escaped = url.path(QUrl::FullyEncoded);
+    if (path.isEmpty() || !url.host().isEmpty() || !escaped.contains(QLatin1Char('%')))
+        return path;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(escaped.toLatin1());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString checked = utf8(bytes); // decoded only to learn whether it is UTF-8
+    return utf8.hasError() ? decode(bytes) : path;
 }
 
 } // namespace FileNames

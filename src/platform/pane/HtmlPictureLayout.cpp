@@ -1,5 +1,7 @@
 #include "platform/pane/HtmlPictureLayout.h"
 
+#include "platform/desktop/FileNames.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -182,7 +184,7 @@ QString localPath(const QString& src)
     if (src.isEmpty())
         return {};
     if (src.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return QUrl(src).toLocalFile();
+        return FileNames::fromFileUrl(QUrl(src));
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(src).hasMatch())
         return {}; // http:, about:, data: ... nothing is fetched

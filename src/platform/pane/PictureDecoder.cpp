@@ -1,5 +1,6 @@
 #include "platform/pane/PictureDecoder.h"
 
+#include "platform/desktop/ReachableName.h"
 #include "platform/pane/HtmlPictureLayout.h"
 #include "platform/pane/TiffPageReader.h"
 
@@ -76,8 +77,10 @@ void raiseAllocationLimit()
         QImageReader::setAllocationLimit(AllocationLimitMiB);
 }
 
-QString fileProblem(const QString& path)
+QString fileProblem(const QString& name)
 {
+    const ReachableName reachable(name);
+    const QString& path = reachable.path();
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("找不到这个文件。");
@@ -93,8 +96,10 @@ QString fileProblem(const QString& path)
     return {};
 }
 
-QByteArray sniffFormat(const QString& path)
+QByteArray sniffFormat(const QString& name)
 {
+    const ReachableName reachable(name);
+    const QString& path = reachable.path();
     if (!QFileInfo(path).isFile())
         return {};
     QFile file(path);
@@ -117,21 +122,24 @@ QByteArray sniffFormat(const QString& path)
 
 QSize naturalSize(const QString& path)
 {
-    if (!fileProblem(path).isEmpty())
+    const ReachableName reachable(path);
+    if (!fileProblem(reachable.path()).isEmpty())
         return {};
     QImageReader reader;
-    openReader(reader, path);
+    openReader(reader, reachable.path());
     return naturalOf(reader, reader.format());
 }
 
 OpenFile::OpenFile(const QString& path)
     : m_path(path)
+    , m_reachable(std::make_unique<ReachableName>(path))
 {
-    m_error = fileProblem(path);
+    // checked and read through the one name held open
+    m_error = fileProblem(m_reachable->path());
     if (!m_error.isEmpty())
         return;
     m_reader = std::make_unique<QImageReader>();
-    openReader(*m_reader, path);
+    openReader(*m_reader, m_reachable->path());
     m_format = m_reader->format();
     if (m_format.isEmpty()) {
         m_error = QStringLiteral("文件的内容不是能识别的图片格式。");
@@ -206,7 +214,7 @@ DecodedPicture OpenFile::decode(const PictureRequest& request)
     }
 
     if (image.isNull() && m_format == "tiff") {
-        const TiffPageReader::Result tiff = TiffPageReader::read(m_path, out.page, target);
+        const TiffPageReader::Result tiff = TiffPageReader::read(m_reachable->path(), out.page, target);
         if (tiff.handled && !tiff.error.isEmpty()) {
             out.error = QStringLiteral("图片%1无法解码（%2）。").arg(pageWords(out), tiff.error);
             return out;

@@ -40,6 +40,7 @@ struct DecodedPicture
 };
 
 class QImageReader;
+class ReachableName;
 
 // Decodes one page of a picture file, recognised by its content, at the size it is
 // drawn at: JPEG and PDF through the reader's scaled size, the others whole and then
@@ -72,6 +73,7 @@ private:
     QString m_error;
     int m_pageCount = 0;
     bool m_used = false; // a page was read: the next one is jumped to
+    std::unique_ptr<ReachableName> m_reachable; // held while the reader may open it
     std::unique_ptr<QImageReader> m_reader;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/pane/PictureLoader.h"
 
+#include "platform/desktop/ReachableName.h"
 #include "platform/pane/RendererPool.h"
 
 #include <QCoreApplication>
@@ -174,7 +175,8 @@ bool PictureLoader::decodedApart(const QString& path)
 
 QString PictureLoader::fileKeyOf(const QString& path, int page)
 {
-    const QFileInfo info(path);
+    const ReachableName reachable(path);
+    const QFileInfo info(reachable.path());
     const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
     const qint64 size = info.exists() ? info.size() : -1;
     return QStringLiteral("%1\n%2 %3 p%4").arg(path).arg(stamp).arg(size).arg(page);

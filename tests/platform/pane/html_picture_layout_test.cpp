@@ -1,5 +1,7 @@
 #include "platform/pane/HtmlPictureLayout.h"
 
+#include "platform/desktop/FileNames.h"
+
 #include <QtTest>
 
 using namespace HtmlPictureLayout;
@@ -67,6 +69,10 @@ private slots:
                                     << "/a/b.jpg";
         QTest::newRow("file url") << "file:///a/b%20c.jpg"
                                   << "/a/b c.jpg";
+        QTest::newRow("file url, name not UTF-8")
+            << "file:///a/%FF%FE%20c.jpg" << FileNames::decode(QByteArray("/a/\xff\xfe c.jpg"));
+        QTest::newRow("file url, chinese name") << "file:///a/%E6%A1%A3.jpg"
+                                                << "/a/档.jpg";
         QTest::newRow("web address is not fetched") << "http://example.org/a.jpg"
                                                     << "";
         QTest::newRow("about") << "about:blank"

@@ -1,3 +1,4 @@
+#include "platform/desktop/FileNames.h"
 #include "platform/pane/PageToolbar.h"
 #include "platform/pane/ViewerPane.h"
 #include "viewer/PicturePage.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +36,21 @@ class ViewerPaneTest : public QObject
         return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24
             && qAbs(a.blue() - b.blue()) < 24;
     }
+    // Moves a file to a name whose bytes are not all UTF-8; gives that name as the
+    // folder walk lists it.
+    QString movedToRawName(const QString& file, const QByteArray& rawName)
+    {
+        const QByteArray bytes = QFile::encodeName(m_dir.path()) + '/' + rawName;
+        if (std::rename(QFile::encodeName(file).constData(), bytes.constData()) != 0)
+            return {};
+        return FileNames::decode(bytes);
+    }
+    QString copiedToRawName(const QString& file, const QByteArray& rawName)
+    {
+        const QString copy = m_dir.filePath("copy-in-progress");
+        QFile::remove(copy);
+        return QFile::copy(file, copy) ? movedToRawName(copy, rawName) : QString();
+    }
     static void write(ViewerPane& pane, const QString& html)
     {
         pane.documentOpen();
@@ -49,6 +66,8 @@ private slots:
         m_orange = m_dir.filePath("orange.jpg");
         QVERIFY(orange.save(m_orange, "JPEG", 90));
         QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.jpg")).constData(), 0600) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath("raw-fifo")).constData(), 0600) == 0);
+        QVERIFY(QDir(m_dir.path()).mkdir("raw-folder"));
     }
 
     void raisesTheAllocationLimit()
@@ -70,6 +89,13 @@ private slots:
         QTest::newRow("web address") << "http://example.org/a.jpg"
                                      << "不访问网络";
         QTest::newRow("fifo named .jpg") << m_dir.filePath("fifo.jpg") << "不是普通文件";
+        QTest::newRow("missing, name not UTF-8")
+            << FileNames::decode(QFile::encodeName(m_dir.path()) + "/no-such-\xff\xfe.jpg")
+            << "找不到这个文件";
+        QTest::newRow("folder, name not UTF-8")
+            << movedToRawName(m_dir.filePath("raw-folder"), "folder-\xff\xfe.jpg") << "文件夹";
+        QTest::newRow("fifo, name not UTF-8")
+            << movedToRawName(m_dir.filePath("raw-fifo"), "fifo-\xff\xfe.jpg") << "不是普通文件";
         QTest::newRow("jpeg cut before its size header")
             << data("jpeg-cut-before-size-header.jpg") << "无法解码";
         QTest::newRow("jpeg frame 0 x 0") << data("jpeg-frame-0x0.jpg") << "无法解码";
@@ -156,6 +182,47 @@ private slots:
         QVERIFY(previous->isEnabled());
         previous->trigger();
         QTRY_COMPARE(pane.page(), int(colours.size()) - 2);
+    }
+
+    // Names kept as bytes by the folder walk: each page is read, also in the renderer
+    // process, and a written page's picture shows.
+    void namesThatAreNotUtf8ShowTheirPages_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("rawName");
+        QTest::addColumn<QStringList>("colours");
+        QTest::newRow("jpeg") << m_orange << QByteArray("\xff\xfe scan.jpg") << QStringList { "#ff8000" };
+        QTest::newRow("tiff") << data("three-pages-red-green-blue.tif") << QByteArray("\xff\xfe pages.tif")
+                              << QStringList { "red", "lime", "blue" };
+        QTest::newRow("pdf") << data("two-pages-red-blue.pdf") << QByteArray("\xff\xfe pages.pdf")
+                             << QStringList { "red", "blue" };
+    }
+    void namesThatAreNotUtf8ShowTheirPages()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, rawName);
+        QFETCH(QStringList, colours);
+        const QString path = copiedToRawName(file, rawName);
+        QVERIFY(!path.isEmpty());
+        ViewerPane pane;
+        pane.resize(500, 400);
+        pane.show();
+        pane.navigate(path);
+        auto* next = pane.toolbar()->findChild<QAction*>("nextPage");
+        for (int i = 0; i < colours.size(); ++i) {
+            if (i > 0)
+                next->trigger();
+            QTRY_VERIFY(pane.isComplete());
+            QVERIFY2(pane.message().isEmpty(), qPrintable(pane.message()));
+            QCOMPARE(pane.page(), i);
+            QCOMPARE(pane.pageCount(), int(colours.size()));
+            QVERIFY(near(colourAt(pane, pane.fileRect().center()), QColor(colours[i])));
+        }
+        write(pane, PicturePage::zoomed(path, "100"));
+        QTRY_VERIFY(pane.isComplete());
+        QCOMPARE(pane.shownPath(), path);
+        QVERIFY2(pane.message().isEmpty(), qPrintable(pane.message()));
+        QVERIFY(near(colourAt(pane, pane.pictureRects().value(0).center()), QColor(colours[0])));
     }
 
     void nextPageIsFetchedAhead_data()
@@ -319,12 +386,20 @@ private slots:
         QVERIFY(pane.isComplete());
     }
 
+    void pictureChangedOnDiskIsReadAfresh_data()
+    {
+        QTest::addColumn<QByteArray>("rawName");
+        QTest::newRow("UTF-8 name") << QByteArray("rescanned.jpg");
+        QTest::newRow("name not UTF-8") << QByteArray("rescanned-\xff\xfe.jpg");
+    }
     void pictureChangedOnDiskIsReadAfresh()
     {
-        const QString path = m_dir.filePath("rescanned.jpg");
+        QFETCH(QByteArray, rawName);
+        const QString saved = m_dir.filePath("saved.jpg");
         QImage before(200, 100, QImage::Format_RGB32);
         before.fill(Qt::red);
-        QVERIFY(before.save(path, "JPEG", 95));
+        QVERIFY(before.save(saved, "JPEG", 95));
+        const QString path = movedToRawName(saved, rawName);
         ViewerPane pane;
         pane.resize(300, 300);
         pane.show();
@@ -332,7 +407,8 @@ private slots:
         QTRY_VERIFY(pane.isComplete());
         QImage after(300, 150, QImage::Format_RGB32);
         after.fill(Qt::blue);
-        QVERIFY(after.save(path, "JPEG", 95));
+        QVERIFY(after.save(saved, "JPEG", 95));
+        QCOMPARE(movedToRawName(saved, rawName), path);
         write(pane, PicturePage::fullPane(path));
         QTRY_VERIFY(pane.isComplete());
         QVERIFY(near(colourAt(pane, pane.pictureRects().value(0).center()), Qt::blue));

@@ -2,6 +2,7 @@
 // that a page whose reading never ends can be stopped by ending the process. Reads
 // requests from stdin and answers on stdout (the loader's socket), one at a time,
 // keeping the last document open for its next page.
+#include "platform/desktop/ReachableName.h"
 #include "platform/pane/PictureDecoder.h"
 #include "platform/pane/RenderWire.h"
 
@@ -47,7 +48,8 @@ bool writeAll(const QByteArray& bytes)
 // A document is opened afresh when it changed on disk.
 QString stampOf(const QString& path)
 {
-    const QFileInfo info(path);
+    const ReachableName reachable(path);
+    const QFileInfo info(reachable.path());
     return QStringLiteral("%1 %2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
 }
 
