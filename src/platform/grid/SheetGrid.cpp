@@ -3,6 +3,7 @@
 #include "platform/grid/CellClipboard.h"
 #include "platform/grid/SheetDelegate.h"
 #include "platform/grid/SheetEditCommand.h"
+#include "platform/grid/SheetHeader.h"
 #include "platform/grid/SheetModel.h"
 #include "platform/grid/SheetNavigation.h"
 
@@ -56,6 +57,8 @@ SheetGrid::SheetGrid(SheetModel* model, QUndoStack* undo, QWidget* parent)
     , m_delegate(new SheetDelegate(this))
 {
     setObjectName(QStringLiteral("grid"));
+    setHorizontalHeader(new SheetHeader(Qt::Horizontal, this));
+    setVerticalHeader(new SheetHeader(Qt::Vertical, this));
     setItemDelegate(m_delegate);
     setModel(model);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
