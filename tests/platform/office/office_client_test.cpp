@@ -344,8 +344,17 @@ private slots:
     // A workbook the office made from a CSV line, as an operator's catalogue is: the cells
     // arrive with the formats the office gave them and show what the office shows (its own
     // CSV of the same workbook, which holds the shown texts).
+    void cellsArriveWithTheirNumberFormats_data()
+    {
+        // the office reads format codes in its desktop's language; the tool gets them in English
+        QTest::addColumn<QByteArray>("desktopLanguage");
+        QTest::newRow("as the test runs") << QByteArray();
+        QTest::newRow("Chinese desktop") << QByteArrayLiteral("zh_CN.UTF-8");
+        QTest::newRow("German desktop") << QByteArrayLiteral("de_DE.UTF-8");
+    }
     void cellsArriveWithTheirNumberFormats()
     {
+        QFETCH(QByteArray, desktopLanguage);
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("soffice is not installed");
@@ -360,8 +369,16 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList officeShows = QString::fromUtf8(csv.readAll()).trimmed().split(u',');
 
+        const QByteArray lang = qgetenv("LANG");
+        const QByteArray all = qgetenv("LC_ALL");
+        if (!desktopLanguage.isEmpty()) {
+            qputenv("LANG", desktopLanguage);
+            qputenv("LC_ALL", desktopLanguage);
+        }
         OfficeClientLauncher launcher(options());
         auto app = launcher.start();
+        qputenv("LANG", lang);
+        qputenv("LC_ALL", all);
         app->open(xlsx);
         const CellBlock cells = app->readRange(1, 1, 1, 1, 7);
         app->closeWithoutSaving();

@@ -19,6 +19,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -322,6 +323,31 @@ UsedArea OfficeSession::usedRange(int sheet)
     return { a.StartRow + 1, a.StartColumn + 1, a.EndRow - a.StartRow + 1, a.EndColumn - a.StartColumn + 1 };
 }
 
+namespace {
+// The office writes a format's keywords in the format's own language ("常规" for General
+// under a Chinese desktop, "JJJJ" for the year under a German one); the tool reads the
+// English codes, so a code in another language is converted first. A code that cannot be
+// converted is passed on as it is and then shows the plain value.
+OUString englishFormatCode(const Reference<util::XNumberFormats>& formats,
+    const Reference<beans::XPropertySet>& format, const OUString& code)
+{
+    try {
+        lang::Locale locale;
+        format->getPropertyValue("Locale") >>= locale;
+        if (locale.Language == "en" || code.isEmpty())
+            return code;
+        const lang::Locale english(OUString("en"), OUString("US"), OUString());
+        const sal_Int32 key = formats->addNewConverted(code, locale, english);
+        OUString converted;
+        if (const Reference<beans::XPropertySet> target = formats->getByKey(key); target.is())
+            target->getPropertyValue("FormatString") >>= converted;
+        return converted.isEmpty() ? code : converted;
+    } catch (const uno::Exception&) {
+        return code;
+    }
+}
+} // namespace
+
 std::vector<wire::FormatRanges> OfficeSession::readFormats(
     const Reference<table::XCellRange>& range, int top, int left)
 {
@@ -349,6 +375,7 @@ std::vector<wire::FormatRanges> OfficeSession::readFormats(
             if (format.is()) {
                 format->getPropertyValue("FormatString") >>= code;
                 format->getPropertyValue("Type") >>= type;
+                code = englishFormatCode(numberFormats, format, code);
             }
             if (!code.isEmpty() && !code.equalsIgnoreAsciiCase("General")
                 && !code.equalsIgnoreAsciiCase("Standard")) {
