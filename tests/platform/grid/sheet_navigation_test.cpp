@@ -1,6 +1,7 @@
 #include "platform/grid/SheetNavigation.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"
+#include "support/ShownSheetView.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -27,26 +28,13 @@ void fillBlocks(Worksheet& sheet)
 }
 
 // A shown, focused view of a two-sheet workbook.
-struct Fixture
+struct Fixture : ShownSheetView
 {
-    Workbook book;
-    SheetView* view;
-    QTableView* grid;
-
     Fixture()
+        : ShownSheetView(2)
     {
-        book.add();
-        view = new SheetView(&book);
-        view->resize(800, 500);
-        view->show();
-        view->activateWindow();
-        grid = view->grid();
-        grid->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(view));
     }
-    ~Fixture() { delete view; }
 
-    Worksheet* sheet() const { return book.activeSheet(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(grid, Qt::Key(key), modifiers);

@@ -2,6 +2,7 @@
 #include "platform/grid/SheetModel.h"
 #include "platform/grid/SheetView.h"
 #include "platform/grid/Workbook.h"
+#include "support/ShownSheetView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,27 +20,13 @@
 namespace {
 
 // A shown, focused view of a fresh three-sheet workbook.
-struct Fixture
+struct Fixture : ShownSheetView
 {
-    Workbook book;
-    SheetView* view;
-    QTableView* grid;
-
     Fixture()
+        : ShownSheetView(3)
     {
-        book.add();
-        book.add();
-        view = new SheetView(&book);
-        view->resize(800, 500);
-        view->show();
-        view->activateWindow();
-        grid = view->grid();
-        grid->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(view));
     }
-    ~Fixture() { delete view; }
 
-    Worksheet* sheet() const { return book.activeSheet(); }
     QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : grid; }
     QLineEdit* editor() const { return grid->findChild<QLineEdit*>(QStringLiteral("cellEditor")); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
