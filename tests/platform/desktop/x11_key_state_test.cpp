@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 #ifdef VELLUMPIX_HAVE_XTEST
 // after Qt: Xlib defines names Qt uses
@@ -53,6 +55,8 @@ std::unique_ptr<QProcess> startXvfb(QByteArray& name)
             QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset") });
         server->setStandardErrorFile(QProcess::nullDevice()); // its start-up chatter is of no interest
+        // the server ends with the test, also when the test dies without cleaning up
+        server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server->start();
         if (!server->waitForStarted(10000))
             return nullptr;
