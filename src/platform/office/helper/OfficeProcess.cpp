@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -30,6 +32,48 @@ std::string toFileUrl(const std::string& path)
     OUString url;
     osl::FileBase::getFileURLFromSystemPath(OStringToOUString(path.c_str(), RTL_TEXTENCODING_UTF8), url);
     return OUStringToOString(url, RTL_TEXTENCODING_UTF8).getStr();
+}
+
+// Whether a live (not zombie) process of the group is left, read from /proc.
+bool groupAlive(pid_t group)
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    bool alive = false;
+    while (const dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        char path[300];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+        FILE* f = std::fopen(path, "r");
+        if (!f)
+            continue;
+        char line[512];
+        const bool read = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        // "pid (name) state ppid pgrp ...": the name may hold blanks, so read after its ')'
+        const char* end = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        int parent = 0, pgrp = 0;
+        if (end && std::sscanf(end + 1, " %c %d %d", &state, &parent, &pgrp) == 3 && pgrp == group
+            && state != 'Z') {
+            alive = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return alive;
+}
+
+// After the group was sent SIGKILL: its processes may still be running for a moment and
+// write into the office's temporary folder, so what they leave is removed only once they
+// are gone (bounded, as a process stuck in the kernel may take longer).
+void waitForGroupToEnd(pid_t group)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (groupAlive(group) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 } // namespace
 
@@ -140,6 +184,7 @@ bool OfficeProcess::running()
     if (r == m_pid)
         m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     ::kill(-m_pid, SIGKILL); // anything the office left in its group
+    waitForGroupToEnd(m_pid);
     g_officeGroup = 0;
     m_pid = -1;
     return false;
@@ -167,6 +212,7 @@ void OfficeProcess::finish(int waitMilliseconds)
     if (m_pid > 0) {
         ::kill(-m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+        waitForGroupToEnd(m_pid);
         m_pid = -1;
     }
     g_officeGroup = 0;
