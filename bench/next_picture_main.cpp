@@ -6,6 +6,8 @@
 #include "platform/grid/Workbook.h"
 #include "viewer/CurrentRowDisplay.h"
 
+#include "scan_page.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -54,23 +56,8 @@ QImage scan(int seed)
         p.setPen(QPen(QColor(190, 30, 30), 8));
         p.drawEllipse(QPoint(1800 + int(random.bounded(200)), 3000), 180, 180);
     }
-    for (int y = 0; y < page.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
-            const int n = int(random.bounded(25)) - 12;
-            const QRgb c = line[x];
-            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
-                std::clamp(qBlue(c) + n, 0, 255));
-        }
-    }
+    addScannerNoise(page, random);
     return page;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double percentile(std::vector<double> v, double p)

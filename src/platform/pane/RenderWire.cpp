@@ -3,7 +3,11 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace RenderWire {
 
@@ -92,6 +96,43 @@ qint64 bodyLength(const char* header)
 {
     const qint64 length = qFromLittleEndian<quint32>(header);
     return length <= MaxBody ? length : -1;
+}
+
+bool sendAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+Read readAll(int fd, char* into, qint64 length, const QDeadlineTimer& deadline)
+{
+    qint64 done = 0;
+    while (done < length) {
+        pollfd p { fd, POLLIN, 0 };
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return Read::TimedOut;
+        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            return Read::Failed;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, into + done, size_t(length - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Read::Failed;
+        done += n;
+    }
+    return Read::Done;
 }
 
 } // namespace RenderWire

@@ -23,45 +23,6 @@ QString timedOutText(std::chrono::milliseconds limit)
     return QStringLiteral("文件没能在 %1 秒内读完（可能已损坏），已停止读取。").arg(limit.count() / 1000.0);
 }
 
-bool sendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-enum class Read { Done, TimedOut, Failed };
-
-Read readAll(int fd, char* into, qint64 length, const QDeadlineTimer& deadline)
-{
-    qint64 done = 0;
-    while (done < length) {
-        pollfd p { fd, POLLIN, 0 };
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return Read::TimedOut;
-        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
-        if (ready < 0 && errno != EINTR)
-            return Read::Failed;
-        if (ready <= 0)
-            continue;
-        const ssize_t n = ::recv(fd, into + done, size_t(length - done), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Read::Failed;
-        done += n;
-    }
-    return Read::Done;
-}
-
 } // namespace
 
 RendererPool::RendererPool(QString program, std::chrono::milliseconds limit)
@@ -181,19 +142,21 @@ void RendererPool::giveBack(Process process)
 
 RendererPool::Outcome RendererPool::exchange(Process& process, const QByteArray& request, QByteArray& answer)
 {
-    if (!sendAll(process.socket, RenderWire::frame(request)))
+    if (!RenderWire::sendAll(process.socket, RenderWire::frame(request)))
         return Outcome::Failed;
     const QDeadlineTimer deadline(m_limit);
     char header[RenderWire::HeaderBytes];
-    Read read = readAll(process.socket, header, sizeof header, deadline);
-    if (read == Read::Done) {
+    RenderWire::Read read = RenderWire::readAll(process.socket, header, sizeof header, deadline);
+    if (read == RenderWire::Read::Done) {
         const qint64 length = RenderWire::bodyLength(header);
         if (length < 0)
             return Outcome::Failed;
         answer.resize(length);
-        read = readAll(process.socket, answer.data(), length, deadline);
+        read = RenderWire::readAll(process.socket, answer.data(), length, deadline);
     }
-    return read == Read::Done ? Outcome::Done : read == Read::TimedOut ? Outcome::TimedOut : Outcome::Failed;
+    return read == RenderWire::Read::Done    ? Outcome::Done
+        : read == RenderWire::Read::TimedOut ? Outcome::TimedOut
+                                             : Outcome::Failed;
 }
 
 DecodedPicture RendererPool::run(const PictureRequest& request, bool sizeOnly)

@@ -17,34 +17,6 @@
 
 namespace {
 
-bool readAll(char* into, qint64 length)
-{
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(STDIN_FILENO, into + done, size_t(length - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-bool writeAll(const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // A document is opened afresh when it changed on disk.
 QString stampOf(const QString& path)
 {
@@ -68,13 +40,13 @@ int main(int argc, char** argv)
     QString openStamp;
     for (;;) {
         char header[RenderWire::HeaderBytes];
-        if (!readAll(header, sizeof header))
+        if (RenderWire::readAll(STDIN_FILENO, header, sizeof header) != RenderWire::Read::Done)
             return 0;
         const qint64 length = RenderWire::bodyLength(header);
         if (length < 0)
             return 1;
         QByteArray body(length, Qt::Uninitialized);
-        if (!readAll(body.data(), length))
+        if (RenderWire::readAll(STDIN_FILENO, body.data(), length) != RenderWire::Read::Done)
             return 0;
         RenderWire::Request request;
         if (!RenderWire::decode(body, request))
@@ -92,7 +64,7 @@ int main(int argc, char** argv)
             }
             answer = open->decode(request.picture);
         }
-        if (!writeAll(RenderWire::frame(RenderWire::encode(answer))))
+        if (!RenderWire::sendAll(STDOUT_FILENO, RenderWire::frame(RenderWire::encode(answer))))
             return 0;
     }
 }
