@@ -49,7 +49,14 @@ struct PictureLoader::Shared
     QMutex mutex; // guards everything but the pool and the renderers
     PictureLoader* loader = nullptr; // null once it is gone
     std::vector<Job> waiting;
-    QSet<Owner> busyOwners;
+    // the job each pane has at work; one decoded in a renderer process may run until its
+    // time limit, so a pane that moves on is not held behind it (supersede())
+    struct Busy
+    {
+        quint64 order;
+        bool apart;
+    };
+    QHash<Owner, Busy> busyOwners;
     int running = 0;
     int workers = 2;
     quint64 order = 0;
@@ -85,6 +92,11 @@ SharedPicture PictureLoader::Shared::run(const Job& job)
     out.error = PictureDecoder::fileProblem(path);
     if (!out.failed()) {
         const bool apart = decodedApart(path);
+        if (apart && job.owner) {
+            QMutexLocker lock(&mutex);
+            if (auto busy = busyOwners.find(job.owner); busy != busyOwners.end() && busy->order == job.order)
+                busy->apart = true;
+        }
         if (job.sizeOnly)
             out.naturalSize = apart ? renderers->naturalSize(path) : PictureDecoder::naturalSize(path);
         else
@@ -103,11 +115,11 @@ void PictureLoader::Shared::work(const std::shared_ptr<Shared>& shared)
         const Job job = *it;
         shared->waiting.erase(it);
         if (job.owner)
-            shared->busyOwners.insert(job.owner);
+            shared->busyOwners.insert(job.owner, Busy { job.order, false });
         lock.unlock();
         SharedPicture picture = shared->run(job);
         lock.relock();
-        if (job.owner)
+        if (job.owner && shared->busyOwners.value(job.owner).order == job.order)
             shared->busyOwners.remove(job.owner);
         // posted under the lock: the loader cannot go meanwhile, and what it has not
         // received when it goes is dropped with it
@@ -230,6 +242,8 @@ void PictureLoader::supersede(Owner owner)
     if (owner == 0)
         return; // what no pane asked for is never superseded
     QMutexLocker lock(&m_shared->mutex);
+    if (m_shared->busyOwners.value(owner).apart)
+        m_shared->busyOwners.remove(owner); // its answer still comes, and is kept if it does
     auto& waiting = m_shared->waiting;
     const auto dropped = std::stable_partition(
         waiting.begin(), waiting.end(), [owner](const Job& job) { return job.owner != owner; });

@@ -72,6 +72,23 @@ private slots:
         QCOMPARE(errno, ECHILD);
     }
 
+    // The operator moves on from a page that never ends: the pane's next picture is not
+    // held behind it until its time limit.
+    void paneMovingOnFromARunawayPageIsNotHeldBehindIt()
+    {
+        PictureLoader loader;
+        QSignalSpy ready(&loader, &PictureLoader::ready);
+        const PictureLoader::Owner pane = PictureLoader::newOwner();
+        const QString stuck = loader.request(fit(data("page-tree-points-back-at-itself.pdf")), pane).key;
+        QTRY_COMPARE(loader.renderers().processCount(), 1); // at work on it
+        loader.supersede(pane);
+        const QString next = loader.request(fit(data("two-pages-red-blue.pdf")), pane).key;
+        QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 30000);
+        QCOMPARE(ready.first().at(0).toString(), next);
+        QCOMPARE(centre(*ready.first().at(1).value<SharedPicture>()), QColor(Qt::red).rgb());
+        QVERIFY(stuck != next);
+    }
+
     void pipesNamedAsPicturesBlockNoWorker()
     {
         PictureLoader loader;
