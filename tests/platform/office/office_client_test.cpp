@@ -305,9 +305,9 @@ private slots:
 
         QVERIFY(!QFileInfo::exists(ours));
         QVERIFY(QFileInfo::exists(theirs));
-        QCOMPARE(QDir(profile + QStringLiteral("/tmp"))
-                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
+        const QStringList left = QDir(profile + QStringLiteral("/tmp"))
+                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
         for (const QString& pipe : pipes)
             QVERIFY2(!QFileInfo::exists(pipe) && !QFileInfo(pipe).isSymLink(), qPrintable(pipe));
         QFile f(book);
