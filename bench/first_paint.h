@@ -1,6 +1,7 @@
 // Shared by the start-up benchmark and its anchor: ends the process right after the first
 // paint of the main window, printing how long that took since the launcher's clock reading
-// (START_UP_LAUNCHED_NS, nanoseconds of CLOCK_REALTIME) and the resident memory then.
+// (START_UP_LAUNCHED_NS, nanoseconds of CLOCK_REALTIME) and the resident memory once the
+// work queued behind that paint (such as the rest of a sheet's rows) is done.
 #pragma once
 
 #include <QCoreApplication>
@@ -62,7 +63,10 @@ public:
 private:
     static void report()
     {
-        std::printf("%.2f %ld\n", msSinceLaunch(), residentKiB());
+        const double ms = msSinceLaunch();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::printf("%.2f %ld\n", ms, residentKiB());
         std::fflush(stdout);
         std::_Exit(0); // the tear-down is no part of the start-up
     }

@@ -22,7 +22,7 @@ Form1::Form1(QWidget* parent)
     loadAssets();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("图片信息批量提取-Tabulyn 1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/vellumpix.svg")));
+    setWindowIcon(programIcon());
     buildMenus();
     buildClientArea();
     buildTabOrder();

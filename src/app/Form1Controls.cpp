@@ -187,6 +187,6 @@ void Form1::buildFrame2()
 
     Command11 = button(Frame2, "Command11", QStringLiteral("导出Excel"), { 7440, 240, 3255, 495 });
     m_entryBook = makeEntryWorkbook();
-    ssp1 = opaque(placed(new SheetView(m_entryBook.get(), Frame2), "ssp1", { 240, 840, 10455, 7575 }));
+    ssp1 = opaque(placed(new SheetView(m_entryBook.get(), Frame2, SheetView::Showing::FirstRowsFirst), "ssp1", { 240, 840, 10455, 7575 }));
     showEntrySheetParts(ssp1);
 }

@@ -13,12 +13,15 @@
 int runTabulyn(QApplication& app)
 {
     loadAssets();
+    // the menu stays in the window, where the operator looks for it, also on desktops that
+    // would move it to a panel of theirs (asking them costs the start-up a bus connection)
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // neither the menu bar's overflow arrow nor the frames' picture loads the image plugins
     QApplication::setStyle(new DeferredIconStyle);
     StylePictures::preload();
     QtTranslations::install(); // Qt's own buttons and dialogs in the desktop's language
     QApplication::setApplicationName(QStringLiteral("Tabulyn"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumpix.svg")));
+    QApplication::setWindowIcon(programIcon());
     Form1 form; // its load runs here, before the window is first shown
     wireCloseRequests(form);
     form.showMaximized();

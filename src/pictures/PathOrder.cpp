@@ -88,7 +88,6 @@ QCollator PathOrder::collatorFor(const QLocale& locale)
 PathOrder::PathOrder(const QLocale& locale)
     : m_locale(locale)
     , m_collator(collatorFor(locale))
-    , m_ranks(ranksFor(locale, m_collator))
 { }
 
 PathOrder::PathOrder(const PathOrder& other)
@@ -109,6 +108,8 @@ int PathOrder::compare(const QString& a, const QString& b) const
         ++i;
     if (i == na && i == nb)
         return 0;
+    if (!m_ranks)
+        m_ranks = ranksFor(m_locale, m_collator);
     const Ranks& ranks = *m_ranks;
     const auto rank = [&](char16_t c) { return c < 0x80 ? ranks[c] : 0; };
     // The shared part weighs the same on both sides; past it, plain ASCII on both sides

@@ -34,5 +34,6 @@ public:
 private:
     QLocale m_locale;
     QCollator m_collator;
-    std::shared_ptr<const Ranks> m_ranks;
+    // worked out at the first comparison: a list that is never sorted costs nothing
+    mutable std::shared_ptr<const Ranks> m_ranks;
 };

@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -86,6 +87,17 @@ void SheetGrid::moveCurrent(int rows, int columns)
     const int row = std::clamp(current.row() + rows, 0, m_model->rowCount() - 1);
     const int column = std::clamp(current.column() + columns, 0, m_model->columnCount() - 1);
     setCurrentIndex(m_model->index(row, column));
+}
+
+void SheetGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // rows the model still holds back are already counted: the scroll bar looks as it will
+    if (const int held = m_model->heldRows()) {
+        const int rowsBelow = Worksheet::MaxRows - held;
+        const int step = verticalScrollMode() == ScrollPerItem ? 1 : verticalHeader()->defaultSectionSize();
+        verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + rowsBelow * step);
+    }
 }
 
 bool SheetGrid::event(QEvent* event)

@@ -1,5 +1,7 @@
 #include "platform/grid/SheetHeader.h"
 
+#include "platform/grid/SheetModel.h"
+
 #include <algorithm>
 
 SheetHeader::SheetHeader(Qt::Orientation orientation, QWidget* parent)
@@ -13,7 +15,11 @@ SheetHeader::SheetHeader(Qt::Orientation orientation, QWidget* parent)
 QSize SheetHeader::sizeHint() const
 {
     QSize hint(0, 0);
-    const int sections = count();
+    int sections = count();
+    // rows a sheet's model still holds back are measured already, so the header keeps its width
+    if (const auto* sheet = qobject_cast<const SheetModel*>(model());
+        sheet && orientation() == Qt::Vertical && sheet->heldRows())
+        sections = Worksheet::MaxRows;
     // the first and the last shown label, looking no further than Qt's own measure does
     for (int i = 0; i < std::min(sections, 100); ++i) {
         if (!isSectionHidden(i)) {
@@ -22,7 +28,7 @@ QSize SheetHeader::sizeHint() const
         }
     }
     for (int i = sections - 1; i >= std::max(0, sections - 100); --i) {
-        if (!isSectionHidden(i)) {
+        if (i >= count() || !isSectionHidden(i)) {
             hint = hint.expandedTo(sectionSizeFromContents(i));
             break;
         }

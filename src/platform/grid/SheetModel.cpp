@@ -30,7 +30,31 @@ void SheetModel::setSheet(Worksheet* sheet)
 
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_sheet ? 0 : Worksheet::MaxRows;
+    if (parent.isValid() || !m_sheet)
+        return 0;
+    return m_heldRows ? m_heldRows : Worksheet::MaxRows;
+}
+
+void SheetModel::holdRows(int rows)
+{
+    if (rows <= 0 || rows >= Worksheet::MaxRows)
+        return;
+    beginResetModel();
+    m_heldRows = rows;
+    endResetModel();
+}
+
+void SheetModel::releaseRows()
+{
+    if (!m_heldRows)
+        return;
+    if (!m_sheet) {
+        m_heldRows = 0;
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_heldRows, Worksheet::MaxRows - 1);
+    m_heldRows = 0;
+    endInsertRows();
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const

@@ -20,6 +20,13 @@ public:
     void setSheet(Worksheet* sheet);
     void setUndoStack(QUndoStack* stack) { m_undo = stack; }
 
+    // Until released, views see only the first `rows` rows of a sheet: a grid can then be
+    // painted before its row header has laid out a million sections. The release shows the
+    // others as rows added below, which keeps the views' current cell and selection.
+    void holdRows(int rows);
+    void releaseRows();
+    int heldRows() const { return m_heldRows; } // 0 when every row is shown
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -39,4 +46,5 @@ private:
 
     Worksheet* m_sheet = nullptr; // told of its end through destroyed()
     QPointer<QUndoStack> m_undo;
+    int m_heldRows = 0;
 };

@@ -14,39 +14,52 @@
 #include <functional>
 
 namespace {
-// Calls back once, when the grid takes the focus or its cells are about to be painted.
+// The sheet's rows are only a little longer in coming than the tallest screen's worth.
+constexpr int FirstRows = 1024;
+
+// Calls back once: right after the grid's first paint, or at once on the first of the given
+// events reaching the grid, its cells or its scroll bars.
 class FirstUse : public QObject
 {
 public:
-    FirstUse(QAbstractItemView* grid, std::function<void()> use)
+    FirstUse(QAbstractScrollArea* grid, std::initializer_list<QEvent::Type> atOnce, std::function<void()> use)
         : QObject(grid)
+        , m_atOnce(atOnce)
         , m_use(std::move(use))
     {
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
+        for (QObject* part : { static_cast<QObject*>(grid), static_cast<QObject*>(grid->viewport()),
+                 static_cast<QObject*>(grid->verticalScrollBar()),
+                 static_cast<QObject*>(grid->horizontalScrollBar()) })
+            part->installEventFilter(this);
+        m_viewport = grid->viewport();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
-            m_use();
-            deleteLater();
-        } else if (event->type() == QEvent::Paint) {
-            // not in the middle of a paint: the sheet is shown right after it
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_use();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
+        if (m_atOnce.contains(event->type())) {
+            use();
+        } else if (event->type() == QEvent::Paint && watched == m_viewport) {
+            // not in the middle of a paint: it is done right after it
+            QMetaObject::invokeMethod(this, [this] { use(); }, Qt::QueuedConnection);
             watched->removeEventFilter(this);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void use()
+    {
+        if (m_used)
+            return;
+        m_used = true;
+        m_use();
+        deleteLater();
+    }
+
+    QList<QEvent::Type> m_atOnce;
     std::function<void()> m_use;
+    QObject* m_viewport = nullptr;
+    bool m_used = false;
 };
 } // namespace
 
@@ -115,8 +128,23 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent, Showing showing)
     rebuildTabs();
     m_waitingForFirstUse = showing == Showing::WhenFirstUsed;
     if (m_waitingForFirstUse)
-        new FirstUse(m_grid, [this] { showOnFirstUse(); });
+        new FirstUse(m_grid, { QEvent::FocusIn }, [this] { showOnFirstUse(); });
+    if (showing == Showing::FirstRowsFirst) {
+        m_model->holdRows(FirstRows);
+        new FirstUse(m_grid,
+            { QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::InputMethod, QEvent::MouseButtonPress,
+                QEvent::MouseButtonDblClick, QEvent::Wheel, QEvent::DragEnter, QEvent::Drop },
+            [this] { showHeldRows(); });
+    }
     showActiveSheet();
+}
+
+void SheetView::showHeldRows()
+{
+    if (!m_model->heldRows())
+        return;
+    m_model->releaseRows();
+    applySheetGeometry(); // heights given to rows that were held back
 }
 
 void SheetView::showOnFirstUse()
@@ -291,6 +319,8 @@ void SheetView::followActiveCell()
     Worksheet* sheet = m_model->sheet();
     if (!sheet || !m_workbook || sheet != m_workbook->activeSheet())
         return;
+    if (m_model->heldRows() && sheet->activeRow() > m_model->heldRows())
+        showHeldRows();
     const QModelIndex target = m_model->index(sheet->activeRow() - 1, sheet->activeColumn() - 1);
     if (m_grid->currentIndex() != target) {
         m_following = true;

@@ -25,8 +25,11 @@ class SheetView : public QWidget
     Q_OBJECT
 public:
     // A view the operator rarely or never reaches lays out the sheet's million rows only
-    // when it takes the focus or is painted; until then its grid shows no sheet.
-    enum class Showing { AtOnce, WhenFirstUsed };
+    // when it takes the focus or is painted; until then its grid shows no sheet. The view
+    // a window opens on shows its first rows at once and lays out the others right after
+    // its first paint, or sooner when the operator's keys, mouse or wheel or the active
+    // cell reach for them, so the window is up before its row header has been built.
+    enum class Showing { AtOnce, FirstRowsFirst, WhenFirstUsed };
     explicit SheetView(Workbook* workbook, QWidget* parent = nullptr, Showing showing = Showing::AtOnce);
     ~SheetView() override;
 
@@ -61,6 +64,7 @@ private:
     void onSheetReset();
     void scrollToActiveCell();
     void showOnFirstUse();
+    void showHeldRows();
 
     QPointer<Workbook> m_workbook; // a view may outlive the workbook it showed
     QUndoStack* m_undo;

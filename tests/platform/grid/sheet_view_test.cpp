@@ -16,6 +16,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -81,6 +84,8 @@ private slots:
     void sizesComeFromTheSheetInPoints();
     void viewShownWhenFirstUsedTakesTheSheetThen_data();
     void viewShownWhenFirstUsedTakesTheSheetThen();
+    void viewShowingFirstRowsFirstTakesTheRestAfterItsFirstPaint_data();
+    void viewShowingFirstRowsFirstTakesTheRestAfterItsFirstPaint();
     void viewOutlivesItsWorkbook();
 };
 
@@ -603,6 +608,83 @@ void SheetViewTest::viewShownWhenFirstUsedTakesTheSheetThen()
     // from now on it follows the workbook like any view
     book.setActiveSheet(1);
     QCOMPARE(static_cast<SheetModel*>(grid->model())->sheet(), book.sheet(1));
+}
+
+void SheetViewTest::viewShowingFirstRowsFirstTakesTheRestAfterItsFirstPaint_data()
+{
+    QTest::addColumn<QString>("reach");
+    QTest::newRow("painted") << "paint";
+    QTest::newRow("a key before the paint") << "key";
+    QTest::newRow("a click before the paint") << "click";
+    QTest::newRow("a wheel turn before the paint") << "wheel";
+    QTest::newRow("the active cell moved further down") << "active cell";
+}
+
+void SheetViewTest::viewShowingFirstRowsFirstTakesTheRestAfterItsFirstPaint()
+{
+    QFETCH(QString, reach);
+    Workbook book;
+    Worksheet* sheet = book.activeSheet();
+    sheet->setRowHeight(3000, 30); // on a row the view holds back at first
+    SheetView view(&book, nullptr, SheetView::Showing::FirstRowsFirst);
+    view.resize(400, 300);
+    QTableView* grid = view.grid();
+    QVERIFY(grid->model()->rowCount() < Worksheet::MaxRows);
+    // the scroll bar and the row numbers' width are those of the whole sheet from the start
+    QMetaObject::invokeMethod(grid, "updateGeometries");
+    const int scrollRange = grid->verticalScrollBar()->maximum();
+    const int headerWidth = grid->verticalHeader()->sizeHint().width();
+    Workbook otherBook;
+    SheetView laidOutAtOnce(&otherBook);
+    QCOMPARE(headerWidth, laidOutAtOnce.grid()->verticalHeader()->sizeHint().width());
+
+    int rowsAtFirstPaint = -1;
+    int scrollRangeAtFirstPaint = -1;
+    struct PaintWatch : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && onPaint)
+                std::exchange(onPaint, nullptr)();
+            return false;
+        }
+    } watch;
+    watch.onPaint = [&] {
+        rowsAtFirstPaint = grid->model()->rowCount();
+        scrollRangeAtFirstPaint = grid->verticalScrollBar()->maximum();
+    };
+    grid->viewport()->installEventFilter(&watch);
+
+    QPoint active(1, 1);
+    if (reach == QLatin1String("paint")) {
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    } else if (reach == QLatin1String("key")) {
+        QTest::keyClick(grid, Qt::Key_Down);
+        active = QPoint(1, 2);
+    } else if (reach == QLatin1String("click")) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (reach == QLatin1String("wheel")) {
+        QWheelEvent wheel(QPointF(5, 5), grid->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+    } else {
+        sheet->setActiveCell(500000, 2);
+        active = QPoint(2, 500000);
+    }
+    if (reach != QLatin1String("paint"))
+        QCOMPARE(grid->model()->rowCount(), Worksheet::MaxRows); // at once, before anything else
+    QTRY_COMPARE(grid->model()->rowCount(), Worksheet::MaxRows);
+    if (reach == QLatin1String("paint")) {
+        QVERIFY(rowsAtFirstPaint > 0 && rowsAtFirstPaint < Worksheet::MaxRows);
+        QCOMPARE(grid->verticalScrollBar()->maximum(), scrollRangeAtFirstPaint);
+    }
+    QCOMPARE(grid->currentIndex(), grid->model()->index(active.y() - 1, active.x() - 1));
+    QCOMPARE(grid->verticalHeader()->sectionSize(2999), view.verticalPixels(30));
+    QCOMPARE(grid->verticalHeader()->sizeHint().width(), headerWidth);
+    QMetaObject::invokeMethod(grid, "updateGeometries");
+    if (reach != QLatin1String("paint")) // shown, the viewport has another height
+        QCOMPARE(grid->verticalScrollBar()->maximum(), scrollRange);
 }
 
 void SheetViewTest::viewOutlivesItsWorkbook()
