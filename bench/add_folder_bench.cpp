@@ -11,6 +11,8 @@
 #include "procedures/SharedProcedures.h"
 #include "sheet/SheetFill.h"
 
+#include "figures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,17 +97,6 @@ int makeItems(const QString& root, int files)
     return 0;
 }
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // What the paths' texts take: Qt's header and the UTF-16 characters with their end.
 double pathBytes(const PictureList& list)
 {
@@ -153,17 +144,17 @@ int run(const QString& root, int repeats)
         }
     }
     std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    const double middle = median(times);
     const int rows = std::max(1, list.count());
     std::printf("entries %d, count line %s, A%d = %s\n", list.count(), qPrintable(countLine.text()),
         list.count() + 1, qPrintable(book.activeSheet()->cell(list.count() + 1, 1).toText()));
-    std::printf("command ms: best %.1f median %.1f\n", times.front(), median);
+    std::printf("command ms: best %.1f median %.1f\n", times.front(), middle);
     // the list's own share: one text reference a row, its text shared with the cell
     const double listOwn = double(sizeof(QString));
     std::printf("memory held with list and sheet: %.1f MiB, %.0f bytes a row (the list's own share %.0f "
                 "bytes a row, the path texts it shares with the cells %.0f bytes a row)\n",
         double(held) / 1024.0, double(held) * 1024.0 / rows, listOwn, pathBytes(list) / rows);
-    std::printf("MEDIAN_MS %.1f\n", median);
+    std::printf("MEDIAN_MS %.1f\n", middle);
     return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "sheet/ArchivePlacement.h"
 #include "sheet/FillProgress.h"
 
+#include "figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,29 +64,12 @@ double plainFillMs(const QStringList& pictures)
     return t.nsecsElapsed() / 1e6;
 }
 
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The peak resident memory from now on is read as VmHWM.
 void resetPeakMemory()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // "部分数据" from row 2 to the sheet's last row over a catalogue of the given rows, with a few

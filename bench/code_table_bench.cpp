@@ -6,6 +6,8 @@
 #include "platform/office/OfficeClient.h"
 #include "platform/grid/Worksheet.h"
 
+#include "figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,12 +25,6 @@ double timeMs(const std::function<void()>& run)
     t.start();
     run();
     return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void loadOnce(OfficeLauncher& launcher, const QString& path, int expectedRows)

@@ -11,6 +11,8 @@
 #include "workbooks/SheetExport.h"
 #include "workbooks/WorkbookCopyIn.h"
 
+#include "figures.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -27,12 +29,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The medians of a few runs of each, in milliseconds, taken in turn so that the
 // machine's load falls on both alike.

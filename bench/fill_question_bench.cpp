@@ -9,6 +9,8 @@
 #include "sheet/SheetFill.h"
 #include "sheet/TypedRowShift.h"
 
+#include "figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -28,8 +30,7 @@ double medianMs(const std::function<void()>& run)
         run();
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[2];
+    return median(ms);
 }
 
 QStringList scans(int rows)

@@ -4,6 +4,8 @@
 // work queued behind that paint (such as the rest of a sheet's rows) is done.
 #pragma once
 
+#include "figures.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -14,17 +16,6 @@
 #include <ctime>
 
 namespace firstpaint {
-
-inline long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 inline double msSinceLaunch()
 {

@@ -132,17 +132,6 @@ Turns turnPages(const QString& file, int rounds)
     return turns;
 }
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 double cpuMs()
 {
     rusage usage {};
@@ -236,8 +225,8 @@ int main(int argc, char* argv[])
         });
         waitIdle(pane.loader());
         wait(200);
-        const qint64 before = residentKiB();
-        qint64 peak = before;
+        const long before = residentKiB();
+        long peak = before;
         const double cpuBefore = cpuMs();
         QTimer tick;
         tick.setInterval(10);

@@ -1,6 +1,8 @@
 #pragma once
 
-// Pieces the picture benchmarks share: a scanner's noise over a drawn page, and medians.
+// Pieces the picture benchmarks share: a scanner's noise over a drawn page, and the figures.
+#include "figures.h"
+
 #include <QImage>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -19,14 +21,4 @@ inline void addScannerNoise(QImage& page, QRandomGenerator& random)
                 std::clamp(qBlue(c) + n, 0, 255));
         }
     }
-}
-
-// The median of the figures; -1 when there are none.
-inline double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -22,7 +21,6 @@ Form1::Form1(QWidget* parent)
     loadAssets();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("图片信息批量提取-Tabulyn 1.0"));
-    setWindowIcon(programIcon());
     buildMenus();
     buildClientArea();
     buildTabOrder();

@@ -4,14 +4,19 @@
 #include "app/CloseRequests.h"
 #include "app/Form1.h"
 #include "platform/desktop/DeferredIconStyle.h"
+#include "platform/desktop/FontWarmUp.h"
 #include "platform/desktop/QtTranslations.h"
 #include "platform/desktop/StylePictures.h"
 
 #include <QApplication>
-#include <QIcon>
 
-int runTabulyn(QApplication& app)
+int runTabulyn(int& argc, char* argv[], const std::function<void(QApplication&)>& beforeWindow)
 {
+    FontWarmUp fonts; // beside the display connection the application makes
+    QApplication app(argc, argv);
+    fonts.wait();
+    if (beforeWindow)
+        beforeWindow(app);
     loadAssets();
     // the menu stays in the window, where the operator looks for it, also on desktops that
     // would move it to a panel of theirs (asking them costs the start-up a bus connection)
