@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 
 namespace {
 
@@ -40,7 +39,6 @@ Form4::Form4(const CodeTableFile& file, QWidget* parent)
     sp10->setAccessibleName(QStringLiteral("代码表"));
     sp10->setSheetTabsVisible(false);
     sp10->setHorizontalScrollBarVisible(false);
-    sp10->grid()->setFont(QFont(QStringLiteral("宋体"), 11));
     sp10->setGeometry(px(480, dpi), px(240, dpi), px(9735, dpi), px(5175, dpi));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(px(6360, dpi), px(5640, dpi), px(3855, dpi), px(735, dpi));

@@ -182,8 +182,14 @@ QString styleCode(const QString& code)
     return out.remove(bareLocale);
 }
 
-// Style ids of the number formats in use, "f1", "f2", ..., by format index.
-using StyleIds = QHash<quint32, QByteArray>;
+// The style of a number format in use, by format index: its id ("f1", "f2", ...) and
+// whether it shows a date, looked up once rather than for every cell.
+struct Style
+{
+    QByteArray id;
+    bool hasDate = false;
+};
+using StyleIds = QHash<quint32, Style>;
 
 void writeSheet(Output& out, const Worksheet& sheet, const StyleIds& styles)
 {
@@ -241,9 +247,8 @@ void writeSheet(Output& out, const Worksheet& sheet, const StyleIds& styles)
         lastColumn = column;
         const auto style = styles.constFind(value.format());
         if (style != styles.constEnd())
-            out << " ss:StyleID=\"" << style->constData() << "\"";
-        const QString date
-            = value.isNumber() && style != styles.constEnd() && NumberFormats::at(value.format()).hasDate()
+            out << " ss:StyleID=\"" << style->id.constData() << "\"";
+        const QString date = value.isNumber() && style != styles.constEnd() && style->hasDate
             ? DateSerial::isoText(value.toNumber())
             : QString();
         if (!date.isEmpty()) {
@@ -284,10 +289,11 @@ void writeSpreadsheetXml(const Workbook& workbook, QIODevice& device)
     for (int i = 1; i <= workbook.count(); ++i)
         for (quint32 format : workbook.sheet(i)->formatsUsed())
             if (!styles.contains(format)) {
+                const NumberFormat& shown = NumberFormats::at(format);
                 const QByteArray id = "f" + QByteArray::number(styles.size() + 1);
-                styles.insert(format, id);
+                styles.insert(format, { id, shown.hasDate() });
                 out << "<Style ss:ID=\"" << id.constData() << "\"><NumberFormat ss:Format=\"";
-                out.escaped(styleCode(NumberFormats::at(format).code()), true);
+                out.escaped(styleCode(shown.code()), true);
                 out << "\"/></Style>\n";
             }
     out << "</Styles>\n";

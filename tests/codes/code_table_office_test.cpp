@@ -1,15 +1,26 @@
 #include "codes/CodeTableFile.h"
 #include "codes/CodeTableStartWorkbook.h"
 #include "platform/grid/ComponentError.h"
-#include "platform/office/OfficeClient.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/Worksheet.h"
+#include "platform/office/OfficeClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+struct CellAt
+{
+    int row = 0, column = 0;
+    CellValue value;
+};
+using CellsAt = QList<CellAt>;
+} // namespace
+
+Q_DECLARE_METATYPE(CellsAt)
 
 // The code table file through the real office; each test with a profile of its own.
 class CodeTableOfficeTest : public QObject
@@ -33,68 +44,63 @@ private slots:
             QSKIP("the office helper was not built");
     }
 
-    void anEditedShorterTableSurvivesSaveAndLoad()
+    void anEditedTableSurvivesSaveAndLoad_data()
     {
-        const QString path = m_dir.filePath(QStringLiteral("test.xls"));
-        QVERIFY(QFile::copy(built(QStringLiteral("test.xls")), path));
-        OfficeClientLauncher launcher(options(QStringLiteral("round-trip")));
-        CodeTableFile file(launcher, path);
-
-        Workbook first;
-        CodeTableStartWorkbook::fill(first);
-        file.load(*first.sheet(1));
-        Worksheet& table = *first.sheet(1);
-        QCOMPARE(table.cell(2, 2), t("k01"));
-        QCOMPARE(table.cell(2, 3), t("文书档案"));
-        QCOMPARE(table.cell(5, 2), t("k04"));
-        QCOMPARE(table.usedRange().lastRow(), 5);
-
+        QTest::addColumn<QString>("name"); // of the file and its profile
+        QTest::addColumn<CellsAt>("edits");
+        QTest::addColumn<CellsAt>("back");
+        QTest::addColumn<int>("lastRow"); // of the table loaded back
+        const CellValue none;
         // the last two pairs removed, one meaning changed, a number code added in their place
-        table.setCell(2, 3, t("文书档案（永久）"));
-        table.setCell(4, 2, CellValue::number(12));
-        table.setCell(4, 3, t("十二"));
-        table.setCell(5, 2, CellValue());
-        table.setCell(5, 3, CellValue());
-        file.save(table);
-
-        Workbook second;
-        CodeTableStartWorkbook::fill(second);
-        file.load(*second.sheet(1));
-        const Worksheet& back = *second.sheet(1);
-        QCOMPARE(back.cell(2, 3), t("文书档案（永久）"));
-        QCOMPARE(back.cell(3, 2), t("k02"));
-        QCOMPARE(back.cell(4, 2), CellValue::number(12));
-        QVERIFY(back.cell(5, 2).isEmpty()); // a removed pair stays removed
-        QVERIFY(back.cell(5, 3).isEmpty());
-        QCOMPARE(back.usedRange().lastRow(), 4);
+        QTest::newRow("shorter") << QStringLiteral("round-trip")
+                                 << CellsAt { { 2, 3, t("文书档案（永久）") },
+                                        { 4, 2, CellValue::number(12) }, { 4, 3, t("十二") }, { 5, 2, none },
+                                        { 5, 3, none } }
+                                 << CellsAt { { 2, 3, t("文书档案（永久）") }, { 3, 2, t("k02") },
+                                        { 4, 2, CellValue::number(12) }, { 5, 2, none }, { 5, 3, none } }
+                                 << 4;
+        // k02's row left empty in the middle: the last pair must not be cut off
+        QTest::newRow("headings emptied, a gap row")
+            << QStringLiteral("no-headings")
+            << CellsAt { { 1, 1, none }, { 1, 2, none }, { 1, 3, none }, { 3, 2, none }, { 3, 3, none } }
+            << CellsAt { { 2, 2, t("k01") }, { 3, 2, none }, { 4, 2, t("k03") }, { 5, 2, t("k04") },
+                   { 5, 3, t("声像档案") } }
+            << 5;
     }
-
-    void theLastPairSurvivesEmptiedHeadingsAndAGapRow()
+    void anEditedTableSurvivesSaveAndLoad()
     {
-        const QString path = m_dir.filePath(QStringLiteral("no-headings.xls"));
+        QFETCH(QString, name);
+        QFETCH(CellsAt, edits);
+        QFETCH(CellsAt, back);
+        QFETCH(int, lastRow);
+        const QString path = m_dir.filePath(name + QStringLiteral(".xls"));
         QVERIFY(QFile::copy(built(QStringLiteral("test.xls")), path));
-        OfficeClientLauncher launcher(options(QStringLiteral("no-headings")));
+        OfficeClientLauncher launcher(options(name));
         CodeTableFile file(launcher, path);
 
         Workbook first;
         CodeTableStartWorkbook::fill(first);
         Worksheet& table = *first.sheet(1);
         file.load(table);
-        for (int column = 1; column <= 3; ++column)
-            table.setCell(1, column, CellValue());
-        table.setCell(3, 2, CellValue()); // k02's row left empty in the middle
-        table.setCell(3, 3, CellValue());
+        QCOMPARE(table.cell(2, 2), t("k01"));
+        QCOMPARE(table.cell(2, 3), t("文书档案"));
+        QCOMPARE(table.cell(5, 2), t("k04"));
+        QCOMPARE(table.usedRange().lastRow(), 5);
+        for (const CellAt& edit : edits)
+            table.setCell(edit.row, edit.column, edit.value);
         file.save(table);
 
         Workbook second;
         CodeTableStartWorkbook::fill(second);
         file.load(*second.sheet(1));
-        const Worksheet& back = *second.sheet(1);
-        QCOMPARE(back.cell(2, 2), t("k01"));
-        QVERIFY(back.cell(3, 2).isEmpty());
-        QCOMPARE(back.cell(4, 2), t("k03"));
-        QCOMPARE(back.cell(5, 2), t("k04"));
-        QCOMPARE(back.cell(5, 3), t("声像档案"));
+        const Worksheet& loaded = *second.sheet(1);
+        for (const CellAt& expected : back) {
+            if (expected.value.isEmpty()) // a removed pair stays removed
+                QVERIFY(loaded.cell(expected.row, expected.column).isEmpty());
+            else
+                QCOMPARE(loaded.cell(expected.row, expected.column), expected.value);
+        }
+        QCOMPARE(loaded.usedRange().lastRow(), lastRow);
     }
 
     void aReadOnlyFileIsLeftAsItWas()

@@ -1,32 +1,23 @@
-#include "procedures/SharedProcedures.h"
 #include "pictures/PictureList.h"
-#include "platform/grid/ComponentError.h"
 #include "platform/desktop/MessageBoxes.h"
+#include "platform/grid/ComponentError.h"
 #include "platform/grid/Workbook.h"
+#include "procedures/SharedProcedures.h"
 #include "sheet/FillProgress.h"
 #include "sheet/SheetFill.h"
+#include "support/SheetFillFixture.h"
 
 #include <QProgressBar>
 #include <QtTest>
 
-class SheetFillTest : public QObject
+class SheetFillTest : public QObject, protected SheetFillFixture
 {
     Q_OBJECT
 
 private:
     QStringList m_messages;
-    std::unique_ptr<PictureList> m_list;
-    std::unique_ptr<Workbook> m_book;
-    std::unique_ptr<QProgressBar> m_bar;
-    SharedProcedures m_procedures;
-    bool m_matching = false;
     int m_emptied = 0;
 
-    SheetFill fill()
-    {
-        return SheetFill(
-            *m_list, { nullptr, m_book.get(), m_bar.get(), [this] { return m_matching; } }, m_procedures);
-    }
     static QStringList paths(int n, const QString& stem)
     {
         QStringList out;
@@ -48,14 +39,8 @@ private slots:
     void init()
     {
         m_messages.clear();
-        m_matching = false;
         m_emptied = 0;
-        m_list = std::make_unique<PictureList>(QLocale("en_US"));
-        m_book = std::make_unique<Workbook>();
-        m_bar = std::make_unique<QProgressBar>();
-        m_bar->setRange(0, 100);
-        m_bar->setValue(100);
-        m_procedures = SharedProcedures();
+        resetFill();
         m_procedures.emptyArchiveIndex = [this] { ++m_emptied; };
     }
 

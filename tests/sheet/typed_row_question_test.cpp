@@ -7,6 +7,7 @@
 #include "procedures/SharedProcedures.h"
 #include "sheet/SheetFill.h"
 #include "sheet/TypedRowShift.h"
+#include "support/SheetFillFixture.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -30,25 +31,15 @@ void prepare(Worksheet& sheet, const QStringList& listed, const Cells& typed)
 }
 } // namespace
 
-class TypedRowQuestionTest : public QObject
+class TypedRowQuestionTest : public QObject, protected SheetFillFixture
 {
     Q_OBJECT
 
 private:
     QList<MessageBoxes::Request> m_asked;
     MessageBoxes::Answer m_answer = MessageBoxes::Answer::No;
-    std::unique_ptr<PictureList> m_list;
-    std::unique_ptr<Workbook> m_book;
-    std::unique_ptr<QProgressBar> m_bar;
-    bool m_matching = false;
-    SharedProcedures m_procedures;
 
     Worksheet& sheet() const { return *m_book->activeSheet(); }
-    SheetFill fill()
-    {
-        return SheetFill(
-            *m_list, { nullptr, m_book.get(), m_bar.get(), [this] { return m_matching; } }, m_procedures);
-    }
 
 private slots:
     void initTestCase()
@@ -62,13 +53,7 @@ private slots:
     void init()
     {
         m_asked.clear();
-        m_matching = false;
-        m_list = std::make_unique<PictureList>(QLocale("en_US"));
-        m_book = std::make_unique<Workbook>();
-        m_bar = std::make_unique<QProgressBar>();
-        m_bar->setRange(0, 100);
-        m_bar->setValue(100);
-        m_procedures = SharedProcedures();
+        resetFill();
     }
 
     void onlyAFillThatMovesTypedRowsCounts_data()

@@ -2,6 +2,7 @@
 #include "platform/desktop/MessageBoxes.h"
 #include "platform/grid/Workbook.h"
 #include "platform/office/OfficeClient.h"
+#include "support/OfficeProcesses.h"
 #include "workbooks/WorkbookCopyIn.h"
 
 #include <QClipboard>
@@ -178,12 +179,8 @@ public:
     std::unique_ptr<OfficeApplication> start() override
     {
         auto app = OfficeClientLauncher::start();
-        for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile f(QStringLiteral("/proc/%1/cmdline").arg(e));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(profile.toUtf8())
-                && QFile(QStringLiteral("/proc/%1/exe").arg(e)).symLinkTarget().endsWith("soffice.bin"))
-                ::kill(e.toInt(), SIGKILL);
-        }
+        for (int pid : processesOf(profile, "soffice.bin"))
+            ::kill(pid, SIGKILL);
         return app;
     }
 };

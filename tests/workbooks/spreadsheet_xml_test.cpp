@@ -275,9 +275,10 @@ void SpreadsheetXmlTest::formattedCellsCarryTheirStyleAndDates()
             i / 100 + 1, i % 100 + 1, cases[i].value.withFormat(NumberFormats::indexOf(cases[i].code)));
     book.add()->setCell(1, 1, cases[0].value.withFormat(NumberFormats::indexOf(cases[0].code)));
 
+    const QByteArray xml = written(book);
     QHash<QString, QString> styles; // id -> code
     QMap<QPair<int, int>, QString> cellStyles;
-    QXmlStreamReader in(written(book));
+    QXmlStreamReader in(xml);
     int row = 0, column = 0, sheets = 0;
     while (!in.atEnd()) {
         if (in.readNext() != QXmlStreamReader::StartElement)
@@ -301,7 +302,7 @@ void SpreadsheetXmlTest::formattedCellsCarryTheirStyleAndDates()
     QCOMPARE(styles.size(), cases.size() - 1 - 2); // General has none; three cases share "YYYY-MM-DD"
 
     QString error;
-    const QList<ReadSheet> sheetsRead = readBack(written(book), &error);
+    const QList<ReadSheet> sheetsRead = readBack(xml, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     for (int i = 0; i < cases.size(); ++i) {
         const QPair<int, int> at { i / 100 + 1, i % 100 + 1 };

@@ -1,12 +1,12 @@
 #include "platform/grid/CellClipboard.h"
 
+#include "platform/grid/CellFont.h"
 #include "platform/grid/ColumnFit.h"
 #include "platform/grid/ComponentError.h"
 #include "platform/grid/NumberFormats.h"
 
 #include <QClipboard>
 #include <QDataStream>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -228,9 +228,7 @@ void pasteInto(Worksheet& sheet, int row, int column)
         throw ComponentError("the clipboard holds no cells to paste");
     Worksheet::BulkUpdate bulk(sheet);
     sheet.setBlock(row, column, cells);
-    QFont font(QStringLiteral("宋体")); // the grid's cell font
-    font.setPointSizeF(11);
-    ColumnFit::widenForFormattedNumbers(sheet, column, cells, QFontMetricsF(font));
+    ColumnFit::widenForFormattedNumbers(sheet, column, cells, QFontMetricsF(cellFont()));
 }
 
 } // namespace CellClipboard

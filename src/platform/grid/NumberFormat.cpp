@@ -224,6 +224,7 @@ bool NumberFormat::parseSection(const QString& t, Section& s)
                 ++i;
             }
             add(Token::SubSecond, n);
+            s.subsecondDigits = std::max(s.subsecondDigits, n);
         } else if (c == u'.'
             && (phase == Integer || (phase == None && i + 1 < t.size() && isPlaceholder(t[i + 1])))) {
             placeholder();
@@ -459,11 +460,7 @@ QString NumberFormat::renderDigits(const Section& s, double x)
 
 QString NumberFormat::renderDateTime(const Section& s, double value, bool& ok)
 {
-    int subsecondDigits = 0;
-    for (const Token& tok : s.tokens)
-        if (tok.type == Token::SubSecond)
-            subsecondDigits = std::max(subsecondDigits, tok.width);
-    const auto p = DateSerial::split(value, subsecondDigits, !s.date);
+    const auto p = DateSerial::split(value, s.subsecondDigits, !s.date);
     ok = p.has_value();
     if (!ok)
         return {};

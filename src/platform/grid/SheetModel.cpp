@@ -128,11 +128,6 @@ QString SheetModel::columnName(int column)
     return name;
 }
 
-QString SheetModel::editText(const CellValue& value)
-{
-    return value.editText();
-}
-
 void SheetModel::onCellsChanged(int top, int left, int bottom, int right)
 {
     emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1),

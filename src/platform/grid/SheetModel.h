@@ -36,9 +36,6 @@ public:
 
     // "A", "B", ... "Z", "AA", ... for a column counted from 1.
     static QString columnName(int column);
-    // The text an editor starts with, chosen so that committing it unchanged keeps the cell
-    // as it is: a text that would read as a number gets its apostrophe back.
-    static QString editText(const CellValue& value);
 
 private:
     void onCellsChanged(int top, int left, int bottom, int right);

@@ -1,5 +1,6 @@
 #include "platform/grid/SheetView.h"
 
+#include "platform/grid/CellFont.h"
 #include "platform/grid/SheetEditCommand.h"
 #include "platform/grid/SheetGrid.h"
 #include "platform/grid/SheetModel.h"
@@ -40,7 +41,8 @@ public:
             use();
         } else if (event->type() == QEvent::Paint && watched == m_viewport) {
             // not in the middle of a paint: it is done right after it
-            QMetaObject::invokeMethod(this, [this] { use(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { use(); }, Qt::QueuedConnection);
             watched->removeEventFilter(this);
         }
         return QObject::eventFilter(watched, event);
@@ -81,9 +83,7 @@ SheetView::SheetView(Workbook* workbook, QWidget* parent, Showing showing)
     m_model->setUndoStack(m_undo);
     setFocusProxy(m_grid);
 
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(11);
-    m_grid->setFont(font);
+    m_grid->setFont(cellFont());
     for (QHeaderView* header : { m_grid->horizontalHeader(), m_grid->verticalHeader() }) {
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Interactive);

@@ -56,8 +56,9 @@ public:
     CellBlock block(int top, int left, int rows, int columns) const;
     void setBlock(int top, int left, const CellBlock& cells);
     void clearRange(int top, int left, int bottom, int right);
-    // Visits the cells in row-major order; the visitor may not remove cells.
+    // The number formats (other than General) that at least one cell uses, each once.
     std::vector<quint32> formatsUsed() const { return m_cells.formatsUsed(); }
+    // Visits the cells in row-major order; the visitor may not remove cells.
     void forEachCell(const std::function<void(int row, int column, const CellValue&)>& visit) const;
 
     void insertColumnAtA();

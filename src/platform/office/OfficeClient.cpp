@@ -195,13 +195,9 @@ CellBlock OfficeClient::readRange(int sheet, int top, int left, int rows, int co
     if (formatLines < 0 || formatLines > 1000000)
         fail(QStringLiteral("电子表格程序的回答无法理解。"));
     std::vector<wire::FormatRanges> formats(std::size_t(std::max(formatLines, 0)));
-    for (wire::FormatRanges& format : formats) {
-        std::vector<std::string> fields;
-        for (const QByteArray& field : OfficeWire::splitFields(readLine(m_options.callLimitMs)))
-            fields.emplace_back(field.constData(), std::size_t(field.size()));
-        if (!wire::decodeFormat(fields, format))
+    for (wire::FormatRanges& format : formats)
+        if (!wire::decodeFormat(wire::splitFields(readLine(m_options.callLimitMs).toStdString()), format))
             fail(QStringLiteral("电子表格程序的回答无法理解。"));
-    }
     CellBlock block;
     block.reserve(n);
     for (int r = 0; r < n; ++r) {

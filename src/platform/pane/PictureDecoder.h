@@ -63,8 +63,6 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     const QString& path() const { return m_path; }
-    QByteArray format() const { return m_format; }
-    QString error() const { return m_error; }
     DecodedPicture decode(const PictureRequest& request);
 
 private:

@@ -125,10 +125,7 @@ void PictureLoader::Shared::work(const std::shared_ptr<Shared>& shared)
         // received when it goes is dropped with it
         if (PictureLoader* loader = shared->loader)
             QMetaObject::invokeMethod(
-                loader,
-                [loader, key = job.key, picture, sizeOnly = job.sizeOnly, path = job.request.path,
-                    page = job.request.page] { loader->finish(key, picture, sizeOnly, path, page); },
-                Qt::QueuedConnection);
+                loader, [loader, job, picture] { loader->finish(job, picture); }, Qt::QueuedConnection);
     }
     --shared->running;
 }
@@ -318,23 +315,24 @@ void PictureLoader::start(
     m_shared->pool->start([shared = m_shared] { Shared::work(shared); });
 }
 
-void PictureLoader::finish(
-    const QString& key, SharedPicture picture, bool sizeOnly, const QString& path, int page)
+void PictureLoader::finish(const Job& job, SharedPicture picture)
 {
+    const QString& key = job.key;
     if (!m_pending.remove(key))
         return; // dropped meanwhile
-    if (sizeOnly) {
+    if (job.sizeOnly) {
         if (m_sizes.size() > 100'000)
             m_sizes.clear();
         m_sizes.insert(key, picture->naturalSize);
-        emit sizeKnown(path);
+        emit sizeKnown(job.request.path);
     } else {
         m_cache.insert(key, picture);
         if (!picture->failed() && !picture->vector && !picture->image.isNull()
             && picture->image.size() == picture->naturalSize) {
             if (m_whole.size() > 1000)
                 m_whole.clear();
-            m_whole.insert(fileKeyOf(path, page), picture);
+            // the key starts with the file key it was asked under: the disk is not asked again
+            m_whole.insert(key.chopped(sizingText(job.request.sizing).size()), picture);
         }
         emit ready(key, picture);
     }

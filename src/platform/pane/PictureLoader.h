@@ -79,7 +79,7 @@ private:
     struct Shared;
     struct Job;
     void start(const QString& key, const PictureRequest& request, bool shown, Owner owner, bool sizeOnly);
-    void finish(const QString& key, SharedPicture picture, bool sizeOnly, const QString& path, int page);
+    void finish(const Job& job, SharedPicture picture);
     SharedPicture reuseWhole(const QString& fileKey, const QString& key, const PictureSizing& sizing);
     void releaseHeld();
 

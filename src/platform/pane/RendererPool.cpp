@@ -121,18 +121,18 @@ bool RendererPool::take(const QString& path, Process& process, QString& problem)
     if (m_stopped) {
         // stopped while it started: it goes at once
         lock.unlock();
-        giveBack(process);
+        giveBack(process, false);
         problem = QStringLiteral("程序正在退出。");
         return false;
     }
     return true;
 }
 
-void RendererPool::giveBack(Process process)
+void RendererPool::giveBack(Process process, bool reusable)
 {
     QMutexLocker lock(&m_mutex);
     m_busy.erase(std::remove(m_busy.begin(), m_busy.end(), process.pid), m_busy.end());
-    if (!m_stopped && process.pid > 0) {
+    if (reusable && !m_stopped && process.pid > 0) {
         m_idle.push_back(process);
         return;
     }
@@ -170,19 +170,14 @@ DecodedPicture RendererPool::run(const PictureRequest& request, bool sizeOnly)
     const Outcome outcome = exchange(process, RenderWire::encode(wire), answer);
     if (outcome == Outcome::Done && RenderWire::decode(answer, out)) {
         process.lastPath = request.path;
-        giveBack(process);
+        giveBack(process, true);
         return out;
     }
     out = DecodedPicture {};
     out.error = outcome == Outcome::TimedOut
         ? timedOutText(m_limit)
         : QStringLiteral("读取这个文件的辅助程序意外中止（文件可能已损坏）。");
-    ::kill(process.pid, SIGKILL);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_busy.erase(std::remove(m_busy.begin(), m_busy.end(), process.pid), m_busy.end());
-    }
-    end(process);
+    giveBack(process, false);
     return out;
 }
 

@@ -44,7 +44,8 @@ private:
     enum class Outcome { Done, TimedOut, Failed };
     Outcome exchange(Process& process, const QByteArray& request, QByteArray& answer);
     bool take(const QString& path, Process& process, QString& problem);
-    void giveBack(Process process);
+    // a process that failed, or any once stopped, is ended
+    void giveBack(Process process, bool reusable);
     void end(Process& process);
     DecodedPicture run(const PictureRequest& request, bool sizeOnly);
 

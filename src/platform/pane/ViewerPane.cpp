@@ -323,19 +323,17 @@ void ViewerPane::layOutFile()
     request(m_file, fileRequest(m_file.path, m_page));
     const SharedPicture& shown = m_file.decoded ? m_file.decoded : m_file.earlier;
     m_pageSize = fileClientSize().expandedTo(shown && !shown->failed() ? shown->drawnSize : QSize());
-    if (m_file.decoded) {
-        m_toolbar->showPage(
-            m_file.decoded->page, m_file.decoded->pageCount > 0 ? m_file.decoded->pageCount : -1);
-        prefetchNextPage();
-    }
+    if (m_file.decoded)
+        fileDecoded();
     updateScrollRange();
 }
 
-void ViewerPane::prefetchNextPage()
+void ViewerPane::fileDecoded()
 {
-    // the operator reads a document page by page: the next one is decoded while this one is read
     const SharedPicture& shown = m_file.decoded;
-    if (shown && shown->page + 1 < shown->pageCount)
+    m_toolbar->showPage(shown->page, shown->pageCount > 0 ? shown->pageCount : -1);
+    // the operator reads a document page by page: the next one is decoded while this one is read
+    if (shown->page + 1 < shown->pageCount)
         m_loader.prefetch(fileRequest(m_file.path, shown->page + 1));
 }
 
@@ -364,8 +362,7 @@ void ViewerPane::pictureReady(const QString& key, const SharedPicture& decoded)
         m_page = decoded->page;
         m_pageSize = fileClientSize().expandedTo(decoded->failed() ? QSize() : decoded->drawnSize);
         updateScrollRange();
-        m_toolbar->showPage(decoded->page, decoded->pageCount > 0 ? decoded->pageCount : -1);
-        prefetchNextPage();
+        fileDecoded();
         changed = true;
     }
     if (changed) {

@@ -80,7 +80,7 @@ private:
     void layOutFile();
     void request(Picture& picture, const PictureRequest& request);
     void pictureReady(const QString& key, const SharedPicture& decoded);
-    void prefetchNextPage();
+    void fileDecoded();
     void updateScrollRange();
     QSize pageClientSize() const;
     QSize devicePixels(QSize size) const;

@@ -138,13 +138,13 @@ void ViewerPane::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     const QPoint scroll = scrollPosition();
     const QRect visible(scroll, viewport()->size());
+    const QRect messageArea = visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin);
     painter.translate(-scroll);
     switch (m_content) {
     case Content::Blank:
         break;
     case Content::Message:
-        paintMessage(painter, visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin),
-            m_message);
+        paintMessage(painter, messageArea, m_message);
         break;
     case Content::Page:
         for (int i = 0; i < m_pictures.size(); ++i) {
@@ -162,13 +162,9 @@ void ViewerPane::paintEvent(QPaintEvent*)
         break;
     case Content::File:
         if (m_file.decoded && m_file.decoded->failed())
-            paintMessage(painter,
-                visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin),
-                failureText(m_file.path, m_file.decoded->error));
+            paintMessage(painter, messageArea, failureText(m_file.path, m_file.decoded->error));
         else if (!m_file.decoded && !m_file.earlier)
-            paintMessage(painter,
-                visible.adjusted(MessageMargin, MessageMargin, -MessageMargin, -MessageMargin),
-                QStringLiteral("正在读取：%1").arg(m_file.path));
+            paintMessage(painter, messageArea, QStringLiteral("正在读取：%1").arg(m_file.path));
         else
             paintPicture(painter, fileRect(), m_file, visible);
         break;

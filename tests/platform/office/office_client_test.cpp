@@ -2,13 +2,14 @@
 #include "platform/grid/NumberFormats.h"
 #include "platform/office/OfficeClient.h"
 #include "platform/office/OfficeError.h"
+#include "support/OfficeProcesses.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,23 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Processes whose command line mentions the text (the test's own profile folder).
-QList<int> processesMentioning(const QString& text)
-{
-    QList<int> pids;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& e : entries) {
-        bool ok = false;
-        const int pid = e.toInt(&ok);
-        if (!ok || pid == QCoreApplication::applicationPid())
-            continue;
-        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8()))
-            pids.append(pid);
-    }
-    return pids;
-}
 
 bool noneLeft(const QString& text)
 {
@@ -51,10 +35,7 @@ bool noneLeft(const QString& text)
 // The office itself (not the helper) of the processes that mention the text.
 int officeOf(const QString& text)
 {
-    for (int pid : processesMentioning(text))
-        if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("soffice.bin"))
-            return pid;
-    return 0;
+    return processesOf(text, "soffice.bin").value(0);
 }
 
 // The named sockets the process holds open, as listed in /proc/net/unix.
@@ -283,11 +264,8 @@ private slots:
         QVERIFY2(pipes.size() >= 2, qPrintable(pipes.join(' ')));
         if (helperEnded) {
             app->open(book);
-            for (int pid : processesMentioning(m_dir.path()))
-                if (QFile(QStringLiteral("/proc/%1/exe").arg(pid))
-                        .symLinkTarget()
-                        .endsWith("vellumpix-office"))
-                    ::kill(pid, SIGTERM);
+            for (int pid : processesOf(m_dir.path(), "vellumpix-office"))
+                ::kill(pid, SIGTERM);
         } else {
             ::kill(office, SIGKILL);
         }
@@ -399,11 +377,9 @@ private slots:
     {
         OfficeClientLauncher launcher(options());
         auto app = launcher.start();
-        const QList<int> before = processesMentioning(m_dir.path());
-        QVERIFY(before.size() >= 2); // the helper and its office
-        for (int pid : before)
-            if (QFile(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("vellumpix-office"))
-                ::kill(pid, SIGKILL);
+        QVERIFY(processesMentioning(m_dir.path()).size() >= 2); // the helper and its office
+        for (int pid : processesOf(m_dir.path(), "vellumpix-office"))
+            ::kill(pid, SIGKILL);
         try {
             app->worksheetCount();
             QFAIL("a killed helper answered");

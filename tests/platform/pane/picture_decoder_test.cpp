@@ -1,23 +1,13 @@
-#include "platform/pane/PictureDecoder.h"
+#include "ViewerTestData.h"
 
 #include "platform/pane/HtmlPictureLayout.h"
+#include "platform/pane/PictureDecoder.h"
 
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
-
-namespace {
-QString data(const char* name)
-{
-    return QStringLiteral(TEST_DATA_DIR "/viewer/") + QLatin1String(name);
-}
-PictureRequest fit(const QString& path, int page = 0)
-{
-    return { path, page, { PictureSizing::Mode::Fit, QSize(400, 300), 1.0 } };
-}
-} // namespace
 
 class PictureDecoderTest : public QObject
 {

@@ -1,3 +1,5 @@
+#include "ViewerTestData.h"
+
 #include "platform/pane/PictureLoader.h"
 #include "platform/pane/RendererPool.h"
 
@@ -9,14 +11,6 @@
 #include <sys/wait.h>
 
 namespace {
-QString data(const char* name)
-{
-    return QStringLiteral(TEST_DATA_DIR "/viewer/") + QLatin1String(name);
-}
-PictureRequest fit(const QString& path, int page = 0)
-{
-    return { path, page, { PictureSizing::Mode::Fit, QSize(400, 300), 1.0 } };
-}
 QRgb centre(const DecodedPicture& picture)
 {
     return picture.image.pixel(picture.image.width() / 2, picture.image.height() / 2);

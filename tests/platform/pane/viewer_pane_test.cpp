@@ -1,3 +1,5 @@
+#include "ViewerTestData.h"
+
 #include "platform/desktop/FileNames.h"
 #include "platform/pane/PageToolbar.h"
 #include "platform/pane/ViewerPane.h"
@@ -11,13 +13,6 @@
 #include <QtTest>
 #include <cstdio>
 #include <sys/stat.h>
-
-namespace {
-QString data(const char* name)
-{
-    return QStringLiteral(TEST_DATA_DIR "/viewer/") + QLatin1String(name);
-}
-} // namespace
 
 class ViewerPaneTest : public QObject
 {

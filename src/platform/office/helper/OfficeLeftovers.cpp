@@ -45,11 +45,25 @@ bool lockNamesProfile(const std::string& lockFile, const std::string& profileUrl
     return comma != std::string::npos && text.substr(comma + 1) == profileUrl;
 }
 
-void removeSocket(const std::string& path)
+// Safe in a signal handler.
+void removeSocket(const char* path)
 {
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-        ::unlink(path.c_str());
+    if (lstat(path, &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(path);
+}
+
+// Where the office makes a pipe of that name.
+std::string pipePath(const std::string& name)
+{
+    return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + name;
+}
+
+// The lock file the office writes beside a workbook it opens.
+std::string lockFileOf(const std::string& workbook)
+{
+    const size_t slash = workbook.rfind('/');
+    return workbook.substr(0, slash + 1) + ".~lock." + workbook.substr(slash + 1) + "#";
 }
 
 // The office's single-instance pipe is named after its profile's address.
@@ -102,13 +116,10 @@ void OfficeLeftovers::armForSignal() const
     p.count = 0; // the handler uses none while they change
     if (!copyInto(p.profileUrl, profileUrl))
         return;
-    const std::string pipes = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_";
-    std::vector<std::pair<std::string, bool>> all { { pipes + pipeName, false },
-        { pipes + instancePipe(profileUrl), false } };
-    for (const std::string& workbook : workbooks) {
-        const size_t slash = workbook.rfind('/');
-        all.push_back({ workbook.substr(0, slash + 1) + ".~lock." + workbook.substr(slash + 1) + "#", true });
-    }
+    std::vector<std::pair<std::string, bool>> all { { pipePath(pipeName), false },
+        { pipePath(instancePipe(profileUrl)), false } };
+    for (const std::string& workbook : workbooks)
+        all.push_back({ lockFileOf(workbook), true });
     int n = 0;
     for (const auto& [path, lock] : all) {
         if (n == SignalPaths::MaxPaths)
@@ -125,9 +136,7 @@ void OfficeLeftovers::removeFromSignal()
     static char text[4096];
     for (int i = 0; i < p.count; ++i) {
         if (!p.isLock[i]) {
-            struct stat st;
-            if (lstat(p.paths[i], &st) == 0 && S_ISSOCK(st.st_mode))
-                ::unlink(p.paths[i]);
+            removeSocket(p.paths[i]);
             continue;
         }
         const int fd = ::open(p.paths[i], O_RDONLY | O_CLOEXEC);
@@ -149,22 +158,20 @@ void OfficeLeftovers::removeFromSignal()
 
 void OfficeLeftovers::remove() const
 {
-    const std::string pipes = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_";
     if (!pipeName.empty())
-        removeSocket(pipes + pipeName);
+        removeSocket(pipePath(pipeName).c_str());
     if (!profileUrl.empty())
-        removeSocket(pipes + instancePipe(profileUrl));
+        removeSocket(pipePath(instancePipe(profileUrl)).c_str());
     if (!tempDir.empty())
         nftw(tempDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     const std::string ownTemp = "lu" + std::to_string(officePid);
     for (const std::string& workbook : workbooks) {
-        const size_t slash = workbook.rfind('/');
-        const std::string dir = workbook.substr(0, slash + 1);
-        const std::string lock = dir + ".~lock." + workbook.substr(slash + 1) + "#";
+        const std::string lock = lockFileOf(workbook);
         if (lockNamesProfile(lock, profileUrl))
             ::unlink(lock.c_str());
         if (officePid <= 0)
             continue;
+        const std::string dir = workbook.substr(0, workbook.rfind('/') + 1);
         if (DIR* d = opendir(dir.c_str())) {
             while (const dirent* e = readdir(d)) {
                 const std::string name = e->d_name;

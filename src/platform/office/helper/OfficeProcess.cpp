@@ -98,11 +98,9 @@ bool OfficeProcess::start(const std::string& profileDir, std::string& error)
     }
     if (!ProfileDir::seed(profile, error))
         return false;
-    m_profileUrl = toFileUrl(profile);
-    m_pipeName = "vellumpix_office_" + std::to_string(getpid()) + "_"
+    m_leftovers.profileUrl = toFileUrl(profile);
+    m_leftovers.pipeName = "vellumpix_office_" + std::to_string(getpid()) + "_"
         + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    m_leftovers.profileUrl = m_profileUrl;
-    m_leftovers.pipeName = m_pipeName;
     m_leftovers.tempDir = profile + "/tmp";
     // the profile is ours alone now: whatever an earlier, killed run left in it goes
     m_leftovers.remove();
@@ -121,8 +119,9 @@ bool OfficeProcess::spawn(std::string& error)
         error = program;
         return false;
     }
-    const std::string accept = "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext";
-    const std::string profile = "-env:UserInstallation=" + m_profileUrl;
+    const std::string accept
+        = "--accept=pipe,name=" + m_leftovers.pipeName + ";urp;StarOffice.ComponentContext";
+    const std::string profile = "-env:UserInstallation=" + m_leftovers.profileUrl;
     const char* argv[] = { program.c_str(), "--headless", "--invisible", "--norestore", "--nologo",
         "--nodefault", "--nolockcheck", accept.c_str(), profile.c_str(), nullptr };
     // its temporary files stay inside the profile, where they are easy to clear away;

@@ -20,7 +20,7 @@ public:
     // True when the office ended with the code it uses to ask for a restart.
     bool wantsRestart() const { return m_exitCode == 81; }
     bool restart(std::string& error);
-    const std::string& pipeName() const { return m_pipeName; }
+    const std::string& pipeName() const { return m_leftovers.pipeName; }
     // A workbook the office was asked to open: its lock file goes if the office is killed.
     void noteWorkbook(const std::string& path);
     // "nooffice" when LibreOffice is not installed, else "start".
@@ -32,10 +32,9 @@ public:
 
 private:
     bool spawn(std::string& error);
-    std::string m_profileUrl;
-    std::string m_pipeName;
     std::string m_tempProfile;
     std::string m_errorKind = "start";
+    // also where the profile's address and the pipe's name are kept
     OfficeLeftovers m_leftovers;
     pid_t m_pid = -1;
     int m_exitCode = -1;

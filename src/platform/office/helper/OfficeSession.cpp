@@ -202,10 +202,11 @@ void OfficeSession::open(const std::string& path)
     Reference<lang::XComponent> doc;
     bool connectionLost = false;
     try {
-        if (!PackageCheck::xmlPartsWhole(m_context, full, fileUrl(full)))
+        const OUString url = fileUrl(full);
+        if (!PackageCheck::xmlPartsWhole(m_context, full, url))
             throw SessionError("damaged", full);
         Reference<frame::XComponentLoader> loader(m_desktop, UNO_QUERY_THROW);
-        doc = loader->loadComponentFromURL(fileUrl(full), "_blank", 0, props);
+        doc = loader->loadComponentFromURL(url, "_blank", 0, props);
     } catch (const uno::RuntimeException&) {
         connectionLost = true; // also what a killed office looks like from here
     } catch (const uno::Exception&) { }
@@ -397,7 +398,7 @@ std::vector<wire::FormatRanges> OfficeSession::readFormats(
 }
 
 std::vector<std::vector<wire::Cell>> OfficeSession::readRange(
-    int sheet, int top, int left, int rows, int columns, std::vector<wire::FormatRanges>* formats)
+    int sheet, int top, int left, int rows, int columns, std::vector<wire::FormatRanges>& formats)
 {
     std::vector<std::vector<wire::Cell>> out;
     Reference<sheet::XSpreadsheet> s = sheetAt(sheet);
@@ -441,8 +442,7 @@ std::vector<std::vector<wire::Cell>> OfficeSession::readRange(
                 if (r >= 0 && r < rows && c >= 0 && c < columns)
                     out[r][c] = wire::Cell();
     }
-    if (formats)
-        *formats = readFormats(range, top, left);
+    formats = readFormats(range, top, left);
     return out;
 }
 

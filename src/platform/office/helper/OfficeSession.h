@@ -41,10 +41,10 @@ public:
     void renameWorksheet(int sheet, const std::string& name);
     void ensureWorksheets(const std::vector<std::string>& names);
     UsedArea usedRange(int sheet);
-    // With formats given, also the number formats other than General that the range's cells
-    // use, read in bulk from its ranges of one format.
-    std::vector<std::vector<wire::Cell>> readRange(int sheet, int top, int left, int rows, int columns,
-        std::vector<wire::FormatRanges>* formats = nullptr);
+    // Also gives the number formats other than General that the range's cells use, read in
+    // bulk from its ranges of one format.
+    std::vector<std::vector<wire::Cell>> readRange(
+        int sheet, int top, int left, int rows, int columns, std::vector<wire::FormatRanges>& formats);
     void writeRange(int sheet, int top, int left, const std::vector<std::vector<wire::Cell>>& cells);
     void unhideAll(int sheet);
     // Writes the open workbook to its own file in its own format, all or nothing.

@@ -115,7 +115,7 @@ bool serveOne(OfficeSession& session, const std::vector<std::string>& f)
     } else if (op == "read") {
         std::vector<wire::FormatRanges> formats;
         const auto cells
-            = session.readRange(intAt(f, 1), intAt(f, 2), intAt(f, 3), intAt(f, 4), intAt(f, 5), &formats);
+            = session.readRange(intAt(f, 1), intAt(f, 2), intAt(f, 3), intAt(f, 4), intAt(f, 5), formats);
         const int rows = int(cells.size());
         const int columns = rows ? int(cells[0].size()) : 0;
         // the number formats come first, one a line, then the rows of cells
